@@ -1,0 +1,192 @@
+#include "app/App.h"
+
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+
+#include "engine/core/DataBlocks.h"
+#include "engine/core/DateTime.h"
+#include "engine/core/Log.h"
+#include "engine/io/Json.h"
+#include "engine/io/StateDump.h"
+
+namespace tb {
+
+namespace {
+
+bool hasDisplay() {
+  const char* x = std::getenv("DISPLAY");
+  const char* w = std::getenv("WAYLAND_DISPLAY");
+  return (x && *x) || (w && *w);
+}
+
+std::string findRoot(const std::string& given) {
+  namespace fs = std::filesystem;
+  std::error_code ec;
+  if (!given.empty()) return given;
+  if (fs::exists("scenes/build.json", ec)) return ".";
+#ifdef TB_SOURCE_ROOT
+  if (fs::exists(std::string(TB_SOURCE_ROOT) + "/scenes/build.json", ec)) return TB_SOURCE_ROOT;
+#endif
+  return ".";
+}
+
+bool readSettings(const std::string& file, Value& out, std::vector<std::string>& errors) {
+  out = Value::object();
+  if (file.empty()) return true;
+  std::string error;
+  Value doc;
+  if (!readJsonFile(file, doc, error)) {
+    errors.push_back(error);
+    return false;
+  }
+  if (!doc.isObject()) {
+    errors.push_back(file + ": expected an object of settings blocks");
+    return false;
+  }
+  LoadContext ctx;
+  ctx.file = file;
+  for (const auto& [key, value] : doc.asObject()) {
+    ctx.field = key;
+    if (const BlockChecker* check = findBlock(BlockKind::Settings, key)) (*check)(value, ctx);
+    else ctx.fail("unknown settings block");
+  }
+  errors.insert(errors.end(), ctx.errors.begin(), ctx.errors.end());
+  out = std::move(doc);
+  return ctx.errors.empty();
+}
+
+}  // namespace
+
+App::App(Options options) : options_(std::move(options)) {}
+
+App::~App() = default;
+
+int App::init() {
+  if (!options_.headless && !hasDisplay()) {
+    options_.headless = true;
+    options_.headlessForced = true;
+  }
+  if (!options_.logFile.empty() && !Log::openFile(options_.logFile)) {
+    std::fprintf(stderr, "twinblade: --log: cannot write '%s'\n", options_.logFile.c_str());
+    return exitBadInput;
+  }
+  if (!options_.scriptFile.empty()) {
+    std::string text, error;
+    if (!readTextFile(options_.scriptFile, text)) {
+      std::fprintf(stderr, "twinblade: --script: cannot read '%s'\n", options_.scriptFile.c_str());
+      return exitBadInput;
+    }
+    if (!parseScript(text, options_.scriptFile, script_, error)) {
+      std::fprintf(stderr, "twinblade: %s\n", error.c_str());
+      return exitBadInput;
+    }
+  }
+
+  world_ = std::make_unique<World>();
+  World& w = *world_;
+  w.random().reseed(options_.seed);
+  SystemTime start = std::chrono::system_clock::now();
+  if (options_.now && !parseIso8601(*options_.now, start)) {
+    std::fprintf(stderr, "twinblade: --now: '%s' is not an ISO-8601 date-time\n", options_.now->c_str());
+    return exitBadInput;
+  }
+  if (options_.now || options_.headless) w.clock().simulate(start);
+
+  std::vector<std::string> errors;
+  Value settings;
+  readSettings(options_.settingsFile, settings, errors);
+  w.setSettings(std::move(settings));
+
+  const std::string root = findRoot(options_.root);
+  w.setDataRoot(root);
+  loader_ = std::make_unique<SceneLoader>(w, root);
+  std::vector<Override> overrides;
+  for (const auto& text : options_.overrides) {
+    Override o;
+    std::string error;
+    if (!Override::parse(text, o, error)) errors.push_back("--set: " + error);
+    else overrides.push_back(std::move(o));
+  }
+  loader_->setOverrides(std::move(overrides));
+  std::string error;
+  if (!loader_->loadBuildList(error)) errors.push_back(error);
+  else if (static_cast<std::size_t>(options_.scene) >= w.buildList().size())
+    errors.push_back("--scene: there is no build index " + std::to_string(options_.scene));
+  if (errors.empty()) loader_->validateAll(errors);
+  if (!errors.empty()) {
+    for (const auto& e : errors) std::fprintf(stderr, "twinblade: %s\n", e.c_str());
+    return exitBadInput;
+  }
+
+  if (options_.headlessForced) Log::info("no display: running headless");
+  if (!w.loadSceneNow(options_.scene)) return exitBadInput;
+  return exitOk;
+}
+
+bool App::finished() const {
+  if (quit_ || world_->input().quitRequested) return true;
+  const Time& t = world_->time();
+  if (options_.frames) return t.frameCount >= *options_.frames;
+  if (options_.seconds) return t.unscaledTime >= *options_.seconds - 1e-9;
+  // Headless with no end given: a short demo run.
+  if (options_.headless && script_.empty()) return t.frameCount >= 600;
+  return false;
+}
+
+void App::applyScript() {
+  Input& in = world_->input();
+  if (releasePointer_) {
+    in.pointerUp = true;
+    in.pointerHeld = false;
+    releasePointer_ = false;
+  }
+  // Actions due by the end of the coming frame.
+  const double frameEnd = world_->time().unscaledTime + options_.dt;
+  while (nextAction_ < script_.size() && script_[nextAction_].at <= frameEnd + 1e-9) {
+    const ScriptAction& a = script_[nextAction_++];
+    switch (a.kind) {
+      case ScriptAction::Kind::Tap:
+        in.pointerDown = true;
+        in.pointerHeld = true;
+        in.pointerPosition = a.hasPosition ? Vec2(a.x, a.y)
+                                           : Vec2(world_->screen().width / 2.0f, world_->screen().height / 2.0f);
+        releasePointer_ = true;
+        break;
+      case ScriptAction::Kind::Click: in.scriptClicks.push_back(a.text); break;
+      case ScriptAction::Kind::Key:
+        (a.text == "back" ? in.backDown : in.deleteDown) = true;
+        break;
+      case ScriptAction::Kind::Focus: in.focusChanges.push_back(a.flag); break;
+      case ScriptAction::Kind::Screenshot:
+        if (!screenshot || !screenshot(a.text)) Log::error("screenshot: nothing can draw the frame to " + a.text);
+        break;
+      case ScriptAction::Kind::Dump:
+        if (!writeDump(a.text)) Log::error("dump: cannot write " + a.text);
+        break;
+      case ScriptAction::Kind::Quit: quit_ = true; break;
+    }
+  }
+}
+
+int App::run() {
+  World& w = *world_;
+  while (!finished()) {
+    applyScript();
+    if (quit_) break;
+    w.frame(options_.dt);
+  }
+  w.shutdown();
+  if (!options_.screenshotFile.empty() && (!screenshot || !screenshot(options_.screenshotFile)))
+    Log::error("screenshot: nothing can draw the frame to " + options_.screenshotFile);
+  if (!options_.dumpFile.empty() && !writeDump(options_.dumpFile)) {
+    std::fprintf(stderr, "twinblade: --dump: cannot write '%s'\n", options_.dumpFile.c_str());
+  }
+  return exitOk;
+}
+
+bool App::writeDump(const std::string& file) {
+  return writeTextFile(file, dumpState(*world_).toPrettyJson(1) + "\n");
+}
+
+}  // namespace tb

@@ -1,0 +1,53 @@
+#pragma once
+// The application: builds the world from the command line, validates every
+// scene before the first frame, runs the frame loop (headless with a fixed
+// frame time, or in a window), plays the script, and writes the dump.
+
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "app/Options.h"
+#include "app/Script.h"
+#include "engine/core/World.h"
+#include "engine/io/SceneLoader.h"
+
+namespace tb {
+
+class App {
+ public:
+  static constexpr int exitOk = 0;
+  static constexpr int exitBadInput = 2;
+
+  explicit App(Options options);
+  ~App();
+
+  // Everything up to the first frame. Returns exitOk, or exitBadInput having
+  // printed what is wrong.
+  int init();
+  // The frame loop until the end condition, the script's quit or a closed window.
+  int run();
+
+  World& world() { return *world_; }
+  const Options& options() const { return options_; }
+
+  // Writes the dump (now) to `file`.
+  bool writeDump(const std::string& file);
+  // An offscreen picture of the latest frame; false where nothing can draw.
+  std::function<bool(const std::string& file)> screenshot;
+
+ private:
+  void applyScript();
+  bool finished() const;
+
+  Options options_;
+  std::unique_ptr<World> world_;
+  std::unique_ptr<SceneLoader> loader_;
+  std::vector<ScriptAction> script_;
+  std::size_t nextAction_ = 0;
+  bool releasePointer_ = false;
+  bool quit_ = false;
+};
+
+}  // namespace tb

@@ -1,0 +1,39 @@
+#pragma once
+// The command line of the twinblade binary.
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <utility>
+#include <vector>
+
+namespace tb {
+
+struct Options {
+  bool headless = false;
+  bool headlessForced = false;  // chosen because there is no display
+  int scene = 0;
+  std::string dataDir;  // empty: the platform's per-user data folder
+  std::string settingsFile;
+  std::uint64_t seed = 1;
+  float dt = 1.0f / 60.0f;
+  std::optional<std::int64_t> frames;
+  std::optional<double> seconds;
+  std::optional<std::string> now;  // ISO-8601
+  std::vector<std::pair<std::string, std::int32_t>> prefInts;
+  std::vector<std::pair<std::string, std::string>> prefTexts;
+  std::vector<std::string> overrides;
+  std::string scriptFile;
+  bool autoplay = false;
+  std::string dumpFile;
+  std::string screenshotFile;
+  std::string logFile;
+  std::string root;  // where scenes/ and assets/ live
+  bool help = false;
+};
+
+// Fills `out` from argv; on a bad option returns false with a message naming it.
+bool parseOptions(int argc, const char* const* argv, Options& out, std::string& error);
+const char* usageText();
+
+}  // namespace tb

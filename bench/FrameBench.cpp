@@ -1,0 +1,75 @@
+// A frame of an engine-only scene of 1,000 objects, each with one per-frame
+// component, against the same work done by a bare loop of virtual calls.
+// ratio = engine frame ÷ bare loop (goal ≤ 1.5).
+
+#include <benchmark/benchmark.h>
+
+#include <cstdio>
+#include <memory>
+#include <vector>
+
+#include "bench/BenchUtil.h"
+#include "engine/core/Log.h"
+#include "engine/core/TypeInfo.h"
+#include "engine/core/World.h"
+
+namespace tb {
+
+// The per-frame work of both sides: a little arithmetic on the object's own state.
+struct Work {
+  float phase = 0;
+  void step(float dt) {
+    phase += dt;
+    if (phase > 1000.0f) phase = 0;
+  }
+};
+
+class Spinner : public Component {
+ public:
+  Work work;
+  void update() override { work.step(world().time().deltaTime); }
+};
+
+struct BareBase {
+  virtual ~BareBase() = default;
+  virtual void update(float dt) = 0;
+};
+struct BareSpinner : BareBase {
+  Work work;
+  void update(float dt) override { work.step(dt); }
+};
+
+}  // namespace tb
+
+using tb::Spinner;
+TB_COMPONENT(Spinner) {}
+
+int main(int argc, char** argv) {
+  using namespace tb;
+  const bool quick = bench::quickMode(argc, argv);
+  constexpr int objects = 1000;
+  const int iterations = quick ? 2000 : 20000;
+  const int trials = quick ? 7 : 21;
+  Log::setEcho(false);
+
+  World world;
+  for (int i = 0; i < objects; ++i) world.createObject("o" + std::to_string(i)).addComponent<Spinner>();
+  world.frame(1.0f / 60);  // start hooks
+  double engine = bench::nsPerCall([&] { world.frame(1.0f / 60); }, iterations, trials);
+
+  std::vector<std::unique_ptr<BareBase>> bare;
+  for (int i = 0; i < objects; ++i) bare.push_back(std::make_unique<BareSpinner>());
+  float dt = 1.0f / 60;
+  double baseline = bench::nsPerCall(
+      [&] {
+        for (auto& b : bare) b->update(dt);
+        benchmark::DoNotOptimize(dt);
+        benchmark::ClobberMemory();
+      },
+      iterations, trials);
+
+  std::printf("engine frame: %.1f ns (%.2f ns per object)\n", engine, engine / objects);
+  std::printf("bare loop:    %.1f ns (%.2f ns per object)\n", baseline, baseline / objects);
+  bench::printResult({{"ratio", engine / baseline}, {"ns_per_object", engine / objects}});
+  return 0;
+}

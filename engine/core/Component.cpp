@@ -1,0 +1,39 @@
+#include "engine/core/Component.h"
+
+#include "engine/core/World.h"
+
+namespace tb {
+
+Transform& Component::transform() const { return owner_->transform(); }
+World& Component::world() const { return owner_->world(); }
+
+void Component::setEnabled(bool on) { owner_->world().setEnabledImpl(*this, on); }
+
+void Component::invoke(std::string_view operation, float delay) {
+  World& w = world();
+  w.scheduler().invoke(*this, operation, w.time().time + delay, -1.0f);
+}
+
+void Component::invokeRepeating(std::string_view operation, float delay, float interval) {
+  World& w = world();
+  w.scheduler().invoke(*this, operation, w.time().time + delay, interval < 0 ? 0.0f : interval);
+}
+
+void Component::cancelInvoke(std::string_view operation) {
+  if (!operation.empty()) world().scheduler().cancel(handle_, operation);
+}
+
+void Component::cancelInvoke() { world().scheduler().cancel(handle_, {}); }
+
+bool Component::isInvoking(std::string_view operation) const {
+  return world().scheduler().isInvoking(handle_, operation);
+}
+
+void Component::startRoutine(Routine routine) {
+  if (removed_) return;
+  world().scheduler().start(*this, std::move(routine));
+}
+
+void Component::stopAllRoutines() { world().scheduler().stopRoutines(handle_); }
+
+}  // namespace tb

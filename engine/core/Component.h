@@ -1,0 +1,93 @@
+#pragma once
+// The base of every component. Hooks are virtual; the engine visits a type for
+// a per-frame hook only when the type overrides it (see TypeInfo::hooks).
+//
+// A component's owner outlives it, so gameObject() is always valid inside the
+// component's own hooks. Anything kept across frames about *other* objects is a
+// handle (ObjectRef, Ref<T>), never a pointer.
+
+#include <cstdint>
+#include <string_view>
+
+#include "engine/core/Contact.h"
+#include "engine/core/Handle.h"
+
+namespace tb {
+
+class GameObject;
+class LoadContext;
+class Routine;
+class Transform;
+class Value;
+class World;
+struct TypeInfo;
+
+class Component {
+ public:
+  Component() = default;
+  virtual ~Component() = default;
+  Component(const Component&) = delete;
+  Component& operator=(const Component&) = delete;
+
+  // Creation: once, when the object is first active in the hierarchy.
+  virtual void awake() {}
+  virtual void onEnable() {}
+  // Once, before the first per-frame step (in the frame after creation).
+  virtual void start() {}
+  virtual void update() {}
+  virtual void onDisable() {}
+  virtual void onDestroy() {}
+  virtual void onFocus(bool /*gained*/) {}
+  // The immediate-mode debug GUI pass (UI phase of the frame).
+  virtual void onGui() {}
+  virtual void onTriggerEnter(const Contact&) {}
+  virtual void onCollisionEnter(const Contact&) {}
+
+  // Engine components add what they show (text, sprite, colour, ...) to their
+  // object's entry in the state dump.
+  virtual void describe(Value& /*objectEntry*/) const {}
+  // Checks beyond field types, once the data is read and its references are
+  // resolved (an outline that can be built, a binding to an operation that
+  // exists). Reports through ctx.fail and returns false on bad data.
+  virtual bool validate(LoadContext& /*ctx*/) const { return true; }
+
+  bool enabled() const { return enabled_; }
+  void setEnabled(bool on);
+  bool isActiveAndEnabled() const { return live_; }
+
+  GameObject& gameObject() const { return *owner_; }
+  Transform& transform() const;
+  World& world() const;
+  Handle handle() const { return handle_; }
+  const TypeInfo& type() const { return *type_; }
+
+  template <class T>
+  T* getComponent() const;
+
+  // Operations scheduled by their reflected name, in scaled time. A delay of 0
+  // runs in this frame's scheduled-call phase. Dropped when the object goes.
+  void invoke(std::string_view operation, float delay);
+  void invokeRepeating(std::string_view operation, float delay, float interval);
+  void cancelInvoke(std::string_view operation);
+  void cancelInvoke();
+  bool isInvoking(std::string_view operation) const;
+
+  // Runs the routine up to its first wait now; the rest in the routine phase.
+  void startRoutine(Routine routine);
+  void stopAllRoutines();
+
+ private:
+  friend class World;
+  friend class GameObject;
+  GameObject* owner_ = nullptr;
+  const TypeInfo* type_ = nullptr;
+  Handle handle_;
+  bool enabled_ = true;  // the component's own switch
+  bool live_ = false;    // onEnable has run without a matching onDisable
+  bool awoken_ = false;
+  bool started_ = false;
+  bool removed_ = false;  // torn down; no hook reaches it any more
+  std::int32_t updateIndex_ = -1;
+};
+
+}  // namespace tb

@@ -1,0 +1,31 @@
+#include "engine/core/GameObject.h"
+
+#include "engine/core/World.h"
+
+namespace tb {
+
+GameObject::GameObject(World& world, std::string name) : world_(world), name_(std::move(name)), transform_(*this) {}
+
+GameObject::~GameObject() = default;
+
+void GameObject::setLayer(int layer) {
+  if (layer < 0 || layer > 31 || layer == layer_) return;
+  layer_ = layer;
+  ++layerStamp_;
+}
+
+void GameObject::setActive(bool active) { world_.setActiveImpl(*this, active); }
+
+GameObject* GameObject::child(std::size_t index) const {
+  return index < transform_.children_.size() ? transform_.children_[index] : nullptr;
+}
+
+std::string GameObject::path() const {
+  std::string p = name_;
+  for (const GameObject* o = parent(); o; o = o->parent()) p = o->name_ + "/" + p;
+  return p;
+}
+
+Component* GameObject::addComponent(const TypeInfo& type) { return &world_.addComponentImpl(*this, type); }
+
+}  // namespace tb

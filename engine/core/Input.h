@@ -1,0 +1,50 @@
+#pragma once
+// What the player did in this frame. The platform (window or script) fills it
+// before the frame; "went down" flags are cleared after it.
+
+#include <string>
+#include <vector>
+
+#include "engine/core/Handle.h"
+#include "engine/core/Math.h"
+
+namespace tb {
+
+enum class Orientation { Portrait, LandscapeLeft };
+
+struct Input {
+  // Primary pointer (mouse or first touch), in window pixels from the top-left.
+  bool pointerDown = false;  // went down in this frame
+  bool pointerUp = false;    // went up in this frame
+  bool pointerHeld = false;
+  Vec2 pointerPosition{0, 0};
+
+  bool backDown = false;    // Escape or the Android back key went down
+  bool deleteDown = false;  // Delete went down
+
+  // The UI element selected by the last pointer down (empty when none). The UI
+  // module writes it; game code only reads it.
+  Handle selected;
+
+  // Focus changes in this frame, in order: true = gained, false = lost.
+  std::vector<bool> focusChanges;
+  // Buttons that a script clicks by object path this frame (the UI consumes them).
+  std::vector<std::string> scriptClicks;
+
+  bool quitRequested = false;
+
+  void endFrame() {
+    pointerDown = pointerUp = false;
+    backDown = deleteDown = false;
+    focusChanges.clear();
+    scriptClicks.clear();
+  }
+};
+
+struct Screen {
+  int width = 540;  // window pixels
+  int height = 960;
+  Orientation orientation = Orientation::Portrait;
+};
+
+}  // namespace tb

@@ -1,0 +1,118 @@
+#include "engine/core/Transform.h"
+
+#include <algorithm>
+
+#include <glm/gtc/matrix_transform.hpp>
+
+#include "engine/core/GameObject.h"
+#include "engine/core/World.h"
+
+namespace tb {
+
+namespace {
+std::uint64_t nextStamp() {
+  static std::uint64_t counter = 0;
+  return ++counter;
+}
+}  // namespace
+
+void Transform::touch() { stamp_ = nextStamp(); }
+
+void Transform::setLocalPosition(Vec3 p) {
+  localPosition_ = p;
+  touch();
+}
+
+void Transform::setLocalRotation(Quat q) {
+  localRotation_ = glm::normalize(q);
+  touch();
+}
+
+void Transform::setLocalScale(Vec3 s) {
+  localScale_ = s;
+  touch();
+}
+
+glm::mat4 Transform::localToWorld() const {
+  glm::mat4 local = glm::translate(glm::mat4(1.0f), localPosition_) * glm::mat4_cast(localRotation_) *
+                    glm::scale(glm::mat4(1.0f), localScale_);
+  return parent_ ? parent_->transform().localToWorld() * local : local;
+}
+
+Vec3 Transform::position() const {
+  return parent_ ? parent_->transform().transformPoint(localPosition_) : localPosition_;
+}
+
+void Transform::setPosition(Vec3 world) {
+  setLocalPosition(parent_ ? parent_->transform().inverseTransformPoint(world) : world);
+}
+
+Quat Transform::rotation() const {
+  return parent_ ? parent_->transform().rotation() * localRotation_ : localRotation_;
+}
+
+void Transform::setRotation(Quat world) {
+  setLocalRotation(parent_ ? glm::inverse(parent_->transform().rotation()) * world : world);
+}
+
+Vec3 Transform::lossyScale() const {
+  return parent_ ? parent_->transform().lossyScale() * localScale_ : localScale_;
+}
+
+Vec3 Transform::transformPoint(Vec3 local) const { return Vec3(localToWorld() * glm::vec4(local, 1.0f)); }
+
+Vec3 Transform::inverseTransformPoint(Vec3 world) const {
+  return Vec3(glm::inverse(localToWorld()) * glm::vec4(world, 1.0f));
+}
+
+void Transform::rotate(Vec3 degrees) { setLocalRotation(localRotation_ * quatFromEuler(degrees)); }
+
+Transform* Transform::parent() const { return parent_ ? &parent_->transform() : nullptr; }
+
+Transform* Transform::child(std::size_t index) const {
+  return index < children_.size() ? &children_[index]->transform() : nullptr;
+}
+
+int Transform::siblingIndex() const {
+  const auto& list = parent_ ? parent_->transform().children_ : owner_.world().roots();
+  auto it = std::find(list.begin(), list.end(), &owner_);
+  return it == list.end() ? -1 : static_cast<int>(it - list.begin());
+}
+
+bool Transform::isChildOf(const Transform& ancestor) const {
+  for (const Transform* t = this; t; t = t->parent())
+    if (t == &ancestor) return true;
+  return false;
+}
+
+std::uint64_t Transform::worldStamp() const {
+  std::uint64_t s = stamp_;
+  for (const Transform* t = parent(); t; t = t->parent()) s = std::max(s, t->stamp_);
+  return s;
+}
+
+bool Transform::setParent(Transform* parent, bool keepWorldPose) {
+  if (parent && parent->isChildOf(*this)) return false;  // would make a cycle
+  if (parent == this->parent()) return true;
+  Vec3 pos = position();
+  Quat rot = rotation();
+  Vec3 scale = lossyScale();
+  owner_.world().reparentImpl(owner_, parent ? &parent->gameObject() : nullptr);
+  if (keepWorldPose) {
+    setPosition(pos);
+    setRotation(rot);
+    Vec3 ps = parent_ ? parent_->transform().lossyScale() : Vec3(1);
+    auto safe = [](float s, float p) { return p != 0 ? s / p : s; };
+    setLocalScale({safe(scale.x, ps.x), safe(scale.y, ps.y), safe(scale.z, ps.z)});
+  } else {
+    touch();
+  }
+  return true;
+}
+
+void Transform::detachChildren() {
+  auto copy = children_;
+  for (GameObject* c : copy) c->transform().setParent(nullptr, true);
+}
+
+}  // namespace tb

@@ -1,0 +1,78 @@
+#pragma once
+// Position, rotation and scale relative to the parent, the parent itself and
+// the ordered children. Every write to the local pose stamps the transform so
+// that physics can tell which bodies game code moved.
+
+#include <cstddef>
+#include <cstdint>
+#include <vector>
+
+#include "engine/core/Math.h"
+
+namespace tb {
+
+class GameObject;
+
+class Transform {
+ public:
+  explicit Transform(GameObject& owner) : owner_(owner) {}
+
+  Vec3 localPosition() const { return localPosition_; }
+  void setLocalPosition(Vec3 p);
+  Quat localRotation() const { return localRotation_; }
+  void setLocalRotation(Quat q);
+  Vec3 localEulerAngles() const { return eulerOf(localRotation_); }
+  void setLocalEulerAngles(Vec3 degrees) { setLocalRotation(quatFromEuler(degrees)); }
+  Vec3 localScale() const { return localScale_; }
+  void setLocalScale(Vec3 s);
+
+  Vec3 position() const;
+  void setPosition(Vec3 world);
+  Quat rotation() const;
+  void setRotation(Quat world);
+  Vec3 eulerAngles() const { return eulerOf(rotation()); }
+  void setEulerAngles(Vec3 degrees) { setRotation(quatFromEuler(degrees)); }
+  Vec3 lossyScale() const;
+  glm::mat4 localToWorld() const;
+  Vec3 transformPoint(Vec3 local) const;
+  Vec3 inverseTransformPoint(Vec3 world) const;
+
+  // Turns by Euler angles about the object's own axes (the new local rotation
+  // is the old one followed by the turn).
+  void rotate(Vec3 degrees);
+  void translate(Vec3 delta) { setLocalPosition(localPosition_ + delta); }
+
+  GameObject& gameObject() const { return owner_; }
+  Transform* parent() const;
+  std::size_t childCount() const { return children_.size(); }
+  Transform* child(std::size_t index) const;  // null when out of range
+  int siblingIndex() const;
+
+  // Reparents. With keepWorldPose the world position, rotation and scale stay
+  // as they are; otherwise the local values stay and the world pose follows
+  // the new parent. A null parent makes the object a root. Refuses a cycle.
+  bool setParent(Transform* parent, bool keepWorldPose = true);
+  void detachChildren();
+  bool isChildOf(const Transform& ancestor) const;
+
+  // Stamp of the latest write to this transform's local pose.
+  std::uint64_t stamp() const { return stamp_; }
+  // The newest stamp of this transform and its ancestors: a world pose can
+  // only have changed when this has grown.
+  std::uint64_t worldStamp() const;
+
+ private:
+  friend class GameObject;
+  friend class World;
+  void touch();
+
+  GameObject& owner_;
+  GameObject* parent_ = nullptr;
+  std::vector<GameObject*> children_;
+  Vec3 localPosition_{0, 0, 0};
+  Quat localRotation_{1, 0, 0, 0};
+  Vec3 localScale_{1, 1, 1};
+  std::uint64_t stamp_ = 0;
+};
+
+}  // namespace tb

@@ -1,0 +1,53 @@
+#include "engine/core/TypeInfo.h"
+
+#include "engine/core/Log.h"
+
+namespace tb {
+
+const FieldInfo* TypeInfo::findField(std::string_view n) const {
+  for (const auto& f : fields)
+    if (f.name == n) return &f;
+  return nullptr;
+}
+
+const OpInfo* TypeInfo::findOp(std::string_view n) const {
+  for (const auto& o : ops)
+    if (o.name == n) return &o;
+  return nullptr;
+}
+
+void TypeInfo::copyFields(const Component& from, Component& to) const {
+  for (const auto& f : fields) f.copy(from, to);
+}
+
+Value TypeInfo::dumpFields(const Component& c) const {
+  Value out = Value::object();
+  for (const auto& f : fields) out.set(f.name, f.write(c));
+  return out;
+}
+
+TypeRegistry& TypeRegistry::instance() {
+  static TypeRegistry registry;
+  return registry;
+}
+
+void TypeRegistry::add(std::unique_ptr<TypeInfo> type) {
+  for (const auto& t : types_)
+    if (t->name == type->name) {
+      Log::error("component type registered twice: " + type->name);
+      return;
+    }
+  types_.push_back(std::move(type));
+}
+
+const TypeInfo* TypeRegistry::find(std::string_view name) const {
+  for (const auto& t : types_)
+    if (t->name == name) return t.get();
+  return nullptr;
+}
+
+void TypeRegistry::resetClassWide() const {
+  for (const auto& f : classWide_) f.reset();
+}
+
+}  // namespace tb

@@ -1,0 +1,235 @@
+#pragma once
+// Runtime type information of component types: the one reflection list per
+// type (fields, operations, class-wide fields) that drives loading from scene
+// data, copying, the state dump, bindings by name and scheduling by name.
+//
+//   TB_COMPONENT(Rotate) {
+//     r.field("rotate", &Rotate::rotate).field("angle", &Rotate::angle);
+//   }
+//
+// placed in the type's .cpp registers it at start-up.
+
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <type_traits>
+#include <vector>
+
+#include "engine/core/Component.h"
+#include "engine/core/FieldTraits.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Value.h"
+
+namespace tb {
+
+enum HookBits : std::uint32_t {
+  HookAwake = 1u << 0,
+  HookOnEnable = 1u << 1,
+  HookStart = 1u << 2,
+  HookUpdate = 1u << 3,
+  HookOnDisable = 1u << 4,
+  HookOnDestroy = 1u << 5,
+  HookFocus = 1u << 6,
+  HookGui = 1u << 7,
+  HookTrigger = 1u << 8,
+  HookCollision = 1u << 9,
+};
+
+class RefRemap;
+
+struct FieldInfo {
+  std::string name;
+  std::function<bool(Component&, const Value&, LoadContext&)> read;
+  std::function<Value(const Component&)> write;
+  std::function<void(const Component& from, Component& to)> copy;
+  std::function<void(Component&, const RefRemap&)> remap;  // empty when the field holds no reference
+};
+
+enum class ArgKind { None, Bool, Int, Float, String };
+
+struct OpInfo {
+  std::string name;
+  ArgKind arg = ArgKind::None;
+  // The argument is converted from `arg`; a missing one reads as the kind's zero.
+  std::function<void(Component&, const Value& arg)> call;
+};
+
+struct TypeInfo {
+  std::string name;
+  std::uint32_t hooks = 0;
+  std::function<std::unique_ptr<Component>()> create;
+  std::function<bool(const Component&)> isInstance;
+  std::vector<FieldInfo> fields;
+  std::vector<OpInfo> ops;
+
+  const FieldInfo* findField(std::string_view n) const;
+  const OpInfo* findOp(std::string_view n) const;
+  bool has(std::uint32_t hook) const { return (hooks & hook) != 0; }
+
+  // Copies every reflected field; references are remapped by the caller.
+  void copyFields(const Component& from, Component& to) const;
+  Value dumpFields(const Component& c) const;
+};
+
+// The registry of component types and of class-wide fields.
+class TypeRegistry {
+ public:
+  static TypeRegistry& instance();
+  void add(std::unique_ptr<TypeInfo> type);
+  const TypeInfo* find(std::string_view name) const;
+  const std::vector<std::unique_ptr<TypeInfo>>& types() const { return types_; }
+
+  struct ClassWideField {
+    std::string name;  // "Type.field"
+    std::function<Value()> write;
+    std::function<void()> reset;  // back to the value it had at start-up
+  };
+  void addClassWide(ClassWideField f) { classWide_.push_back(std::move(f)); }
+  const std::vector<ClassWideField>& classWide() const { return classWide_; }
+  // For tests only: every class-wide field back to its start-up value.
+  void resetClassWide() const;
+
+ private:
+  std::vector<std::unique_ptr<TypeInfo>> types_;
+  std::vector<ClassWideField> classWide_;
+};
+
+template <class T>
+const TypeInfo& typeOf();
+
+namespace detail {
+template <class T>
+constexpr std::uint32_t hookMask() {
+  std::uint32_t m = 0;
+  if constexpr (!std::is_same_v<decltype(&T::awake), void (Component::*)()>) m |= HookAwake;
+  if constexpr (!std::is_same_v<decltype(&T::onEnable), void (Component::*)()>) m |= HookOnEnable;
+  if constexpr (!std::is_same_v<decltype(&T::start), void (Component::*)()>) m |= HookStart;
+  if constexpr (!std::is_same_v<decltype(&T::update), void (Component::*)()>) m |= HookUpdate;
+  if constexpr (!std::is_same_v<decltype(&T::onDisable), void (Component::*)()>) m |= HookOnDisable;
+  if constexpr (!std::is_same_v<decltype(&T::onDestroy), void (Component::*)()>) m |= HookOnDestroy;
+  if constexpr (!std::is_same_v<decltype(&T::onFocus), void (Component::*)(bool)>) m |= HookFocus;
+  if constexpr (!std::is_same_v<decltype(&T::onGui), void (Component::*)()>) m |= HookGui;
+  if constexpr (!std::is_same_v<decltype(&T::onTriggerEnter), void (Component::*)(const Contact&)>)
+    m |= HookTrigger;
+  if constexpr (!std::is_same_v<decltype(&T::onCollisionEnter), void (Component::*)(const Contact&)>)
+    m |= HookCollision;
+  return m;
+}
+
+template <class A>
+constexpr ArgKind argKindOf() {
+  using D = std::decay_t<A>;
+  if constexpr (std::is_same_v<D, bool>) return ArgKind::Bool;
+  else if constexpr (std::is_integral_v<D>) return ArgKind::Int;
+  else if constexpr (std::is_floating_point_v<D>) return ArgKind::Float;
+  else {
+    static_assert(std::is_same_v<D, std::string>, "operation arguments are bool, int, float or string");
+    return ArgKind::String;
+  }
+}
+
+template <class A>
+std::decay_t<A> argFrom(const Value& v) {
+  using D = std::decay_t<A>;
+  if constexpr (std::is_same_v<D, bool>) return v.isBool() ? v.asBool() : false;
+  else if constexpr (std::is_integral_v<D>) return v.isNumber() ? static_cast<D>(v.asInt()) : D{};
+  else if constexpr (std::is_floating_point_v<D>) return v.isNumber() ? static_cast<D>(v.asDouble()) : D{};
+  else return v.isString() ? v.asString() : std::string();
+}
+}  // namespace detail
+
+// The builder handed to a type's reflection list.
+template <class C>
+class Reflect {
+ public:
+  explicit Reflect(TypeInfo& type) : type_(type) {}
+
+  template <class F>
+  Reflect& field(const char* name, F C::*member) {
+    FieldInfo f;
+    f.name = name;
+    f.read = [member](Component& c, const Value& v, LoadContext& ctx) {
+      return FieldTraits<F>::read(v, static_cast<C&>(c).*member, ctx);
+    };
+    f.write = [member](const Component& c) { return FieldTraits<F>::write(static_cast<const C&>(c).*member); };
+    f.copy = [member](const Component& from, Component& to) {
+      static_cast<C&>(to).*member = static_cast<const C&>(from).*member;
+    };
+    if constexpr (HasRemap<F>::value) {
+      f.remap = [member](Component& c, const RefRemap& m) { FieldTraits<F>::remap(static_cast<C&>(c).*member, m); };
+    }
+    type_.fields.push_back(std::move(f));
+    return *this;
+  }
+
+  Reflect& op(const char* name, void (C::*fn)()) {
+    type_.ops.push_back({name, ArgKind::None, [fn](Component& c, const Value&) { (static_cast<C&>(c).*fn)(); }});
+    return *this;
+  }
+  template <class A>
+  Reflect& op(const char* name, void (C::*fn)(A)) {
+    type_.ops.push_back({name, detail::argKindOf<A>(), [fn](Component& c, const Value& v) {
+                           (static_cast<C&>(c).*fn)(detail::argFrom<A>(v));
+                         }});
+    return *this;
+  }
+
+  // A class-wide (static) field: dumped as "Type.field", reset for tests.
+  template <class F>
+  Reflect& classWide(const char* name, F* variable) {
+    F initial = *variable;
+    TypeRegistry::instance().addClassWide({type_.name + "." + name, [variable] { return FieldTraits<F>::write(*variable); },
+                                           [variable, initial] { *variable = initial; }});
+    return *this;
+  }
+
+  TypeInfo& type() { return type_; }
+
+ private:
+  TypeInfo& type_;
+};
+
+template <class T>
+struct TypeTag {
+  static inline const TypeInfo* info = nullptr;
+};
+
+template <class T>
+const TypeInfo& typeOf() {
+  // A type used before it is registered is a programmer error.
+  return *TypeTag<T>::info;
+}
+
+template <class T>
+bool registerComponent(const char* name, void (*reflect)(Reflect<T>&)) {
+  auto type = std::make_unique<TypeInfo>();
+  type->name = name;
+  type->hooks = detail::hookMask<T>();
+  type->create = [] { return std::unique_ptr<Component>(new T()); };
+  type->isInstance = [](const Component& c) { return dynamic_cast<const T*>(&c) != nullptr; };
+  TypeTag<T>::info = type.get();
+  Reflect<T> r(*type);
+  reflect(r);
+  TypeRegistry::instance().add(std::move(type));
+  return true;
+}
+
+template <class T>
+T* GameObject::addComponent() {
+  return static_cast<T*>(addComponent(typeOf<T>()));
+}
+
+template <class T>
+T* Component::getComponent() const {
+  return owner_->template getComponent<T>();
+}
+
+}  // namespace tb
+
+#define TB_COMPONENT(Type)                                                               \
+  static void tbReflect_##Type(::tb::Reflect<Type>& r);                                  \
+  [[maybe_unused]] static const bool tbRegistered_##Type =                               \
+      ::tb::registerComponent<Type>(#Type, &tbReflect_##Type);                           \
+  static void tbReflect_##Type([[maybe_unused]] ::tb::Reflect<Type>& r)

@@ -1,0 +1,14 @@
+#pragma once
+// The state dump: one JSON object describing the world at a moment (frame,
+// time, scene, store, class-wide fields, every object, the log, and what the
+// modules add: toasts, sounds, ads, urls, vibrations, ...).
+
+#include "engine/core/Value.h"
+
+namespace tb {
+
+class World;
+
+Value dumpState(const World& world);
+
+}  // namespace tb

@@ -1,0 +1,11 @@
+#!/usr/bin/env bash
+# Installs what is missing, builds (Release) into build/ and starts the game.
+# Extra arguments go to the game (see README.md). With no display the game
+# runs headless and says so.
+set -euo pipefail
+cd "$(dirname "$0")"
+scripts/setup.sh
+jobs=$(nproc 2>/dev/null || echo 2)
+cmake -S . -B build -DCMAKE_BUILD_TYPE=Release -DTB_TESTS=OFF -DTB_BENCH=OFF >/dev/null
+cmake --build build -j"$jobs" --target twinblade
+exec build/app/twinblade "$@"

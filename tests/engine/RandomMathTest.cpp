@@ -1,0 +1,75 @@
+#include <gtest/gtest.h>
+
+#include <set>
+
+#include "engine/core/DateTime.h"
+#include "engine/core/Math.h"
+#include "engine/core/Random.h"
+
+namespace tb {
+namespace {
+
+TEST(RandomDraws, IntegerFromFirstBoundTowardSecondInEitherOrder) {
+  Random r(7);
+  std::set<int> up, down;
+  for (int i = 0; i < 2000; ++i) {
+    up.insert(r.range(0, 4));
+    down.insert(r.range(3, -1));
+  }
+  EXPECT_EQ(up, (std::set<int>{0, 1, 2, 3}));    // first included, second excluded
+  EXPECT_EQ(down, (std::set<int>{0, 1, 2, 3}));  // 3 included, -1 excluded
+  EXPECT_EQ(r.range(5, 5), 5);
+  EXPECT_EQ(r.range(-300, -299), -300);
+}
+
+TEST(RandomDraws, FloatIncludesBothEnds) {
+  EXPECT_EQ(Random::mapToRange(0, 2.2f, 7.2f), 2.2f);
+  EXPECT_EQ(Random::mapToRange(0xFFFFFF, 2.2f, 7.2f), 7.2f);
+  Random r(1);
+  for (int i = 0; i < 10000; ++i) {
+    float f = r.range(2.2f, 7.2f);
+    ASSERT_GE(f, 2.2f);
+    ASSERT_LE(f, 7.2f);
+  }
+}
+
+TEST(RandomDraws, SameSeedSameSequence) {
+  Random a(42), b(42), c(43);
+  bool differs = false;
+  for (int i = 0; i < 100; ++i) {
+    int x = a.range(0, 1000);
+    EXPECT_EQ(x, b.range(0, 1000));
+    differs = differs || x != c.range(0, 1000);
+  }
+  EXPECT_TRUE(differs);
+}
+
+TEST(MathHelpers, LerpClampsVectorEqualityHasTolerance) {
+  EXPECT_EQ(lerp(0.0f, 10.0f, 0.5f), 5.0f);
+  EXPECT_EQ(lerp(0.0f, 10.0f, 2.0f), 10.0f);
+  EXPECT_EQ(lerp(0.0f, 10.0f, -1.0f), 0.0f);
+  EXPECT_TRUE(approxEqual(Vec3(0), Vec3(5e-6f, 0, 0)));
+  EXPECT_FALSE(approxEqual(Vec3(0), Vec3(2e-5f, 0, 0)));
+}
+
+TEST(MathHelpers, EulerRoundTripsAndZOnlyIsExact) {
+  EXPECT_EQ(eulerOf(quatFromEuler({0, 0, 90})).z, 90.0f);
+  EXPECT_NEAR(eulerOf(quatFromEuler({0, 0, -40})).z, 320.0f, 1e-4);
+  Vec3 e = eulerOf(quatFromEuler({20, 30, 40}));
+  EXPECT_NEAR(e.x, 20, 1e-3);
+  EXPECT_NEAR(e.y, 30, 1e-3);
+  EXPECT_NEAR(e.z, 40, 1e-3);
+}
+
+TEST(DateTimes, ParseAndRoundTrip) {
+  SystemTime t;
+  ASSERT_TRUE(parseIso8601("2026-12-23T10:20:30.5Z", t));
+  EXPECT_EQ(formatRoundTrip(t), "2026-12-23T10:20:30.5000000Z");
+  ASSERT_TRUE(parseIso8601("2026-12-23T12:20:30+02:00", t));
+  EXPECT_EQ(formatRoundTrip(t), "2026-12-23T10:20:30.0000000Z");
+  for (const char* bad : {"", "2026-02-30T00:00", "2026-12-23 10:00", "2026-12-23T25:00", "2026-12-23T10:00Zjunk"})
+    EXPECT_FALSE(parseIso8601(bad, t)) << bad;
+}
+
+}  // namespace
+}  // namespace tb

@@ -1,0 +1,134 @@
+#include <gtest/gtest.h>
+
+#include "engine/core/Log.h"
+#include "tests/engine/Probe.h"
+#include "tests/support/TestWorld.h"
+
+namespace tb::test {
+namespace {
+
+using Events = std::vector<std::string>;
+
+class Removal : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    Probe::events.clear();
+    Probe::pings = 0;
+  }
+  GameObject& probe(const std::string& label) {
+    return tw.build(R"({"name": ")" + label + R"(", "components": [{"type": "Probe", "label": ")" + label + R"("}]})");
+  }
+  TestWorld tw;
+};
+
+TEST_F(Removal, TakesEffectAtEndOfFrameAndHandlesReadEmpty) {
+  GameObject& a = probe("a");
+  ObjectRef ref(&a);
+  Ref<Probe> comp(a.getComponent<Probe>());
+  tw.frames(1);
+  tw.world().destroy(a);
+  EXPECT_EQ(ref.get(), &a);  // still there until the frame ends
+  tw.frames(1);
+  EXPECT_EQ(eventsOf("a"), (Events{"awake", "enable", "start", "update", "update", "disable", "destroy"}));
+  EXPECT_EQ(ref.get(), nullptr);
+  EXPECT_EQ(comp.get(), nullptr);
+  EXPECT_TRUE(IsDestroyed(ref));
+  EXPECT_TRUE(comp.isDestroyed());
+  EXPECT_FALSE(IsDestroyed(ObjectRef()));
+  GameObject& b = probe("b");
+  EXPECT_FALSE(IsDestroyed(ObjectRef(&b)));
+  // a new object in the old slot is not reached through the old handle
+  EXPECT_EQ(ref.get(), nullptr);
+}
+
+TEST_F(Removal, AtOnceGivesNoFurtherHookNotEvenStart) {
+  GameObject& a = probe("a");
+  ObjectRef ref(&a);
+  tw.world().destroyNow(a);
+  EXPECT_EQ(ref.get(), nullptr);
+  tw.frames(2);
+  EXPECT_EQ(eventsOf("a"), (Events{"awake", "enable", "disable", "destroy"}));
+}
+
+TEST_F(Removal, DelayedInScaledTime) {
+  GameObject& a = probe("a");
+  ObjectRef ref(&a);
+  tw.world().destroy(a, 0.5f);
+  tw.frames(29);  // 0.483 s
+  EXPECT_NE(ref.get(), nullptr);
+  tw.world().time().timeScale = 0;
+  tw.frames(100);
+  EXPECT_NE(ref.get(), nullptr);
+  tw.world().time().timeScale = 1;
+  tw.frames(2);
+  EXPECT_EQ(ref.get(), nullptr);
+}
+
+TEST_F(Removal, OneComponent) {
+  GameObject& a = probe("a");
+  a.addComponent<Ticker>();
+  tw.world().destroy(*a.getComponent<Probe>());
+  tw.frames(1);
+  EXPECT_EQ(a.getComponent<Probe>(), nullptr);
+  ASSERT_NE(a.getComponent<Ticker>(), nullptr);
+  EXPECT_EQ(a.getComponent<Ticker>()->ticks, 1);
+  EXPECT_EQ(eventsOf("a"), (Events{"awake", "enable", "start", "update", "disable", "destroy"}));
+}
+
+TEST_F(Removal, ScheduledCallsOfRemovedObjectNeverFire) {
+  GameObject& a = probe("a");
+  a.getComponent<Probe>()->invoke("Ping", 0.1f);
+  a.getComponent<Probe>()->invokeRepeating("Ping", 0.0f, 0.05f);
+  tw.world().destroy(a);
+  tw.frames(30);
+  EXPECT_EQ(Probe::pings, 1);  // the repeat's first call came in the frame of removal
+}
+
+TEST_F(Removal, SchedulerDelaysRepeatsCancelAndTimeScaleZero) {
+  GameObject& a = probe("a");
+  auto* p = a.getComponent<Probe>();
+  p->invoke("Ping", 0.0f);  // in this frame's scheduled-call phase
+  tw.frames(1);
+  EXPECT_EQ(Probe::pings, 1);
+
+  p->invokeRepeating("Ping", 0.1f, 0.1f);
+  EXPECT_TRUE(p->isInvoking("Ping"));
+  tw.frames(6);  // 0.1 s
+  EXPECT_EQ(Probe::pings, 2);
+  tw.frames(12);  // 0.3 s
+  EXPECT_EQ(Probe::pings, 4);
+
+  // time scale 0: calls stand still while per-frame steps go on
+  tw.world().time().timeScale = 0;
+  int updatesBefore = p->updates;
+  tw.frames(60);
+  EXPECT_EQ(Probe::pings, 4);
+  EXPECT_EQ(p->updates, updatesBefore + 60);
+  EXPECT_EQ(tw.world().time().deltaTime, 0.0f);
+  tw.world().time().timeScale = 1;
+
+  p->cancelInvoke("Ping");
+  EXPECT_FALSE(p->isInvoking("Ping"));
+  tw.frames(60);
+  EXPECT_EQ(Probe::pings, 4);
+}
+
+TEST_F(Removal, UnknownOperationIsLoggedNotScheduled) {
+  GameObject& a = probe("a");
+  a.getComponent<Probe>()->invoke("Nope", 0);
+  EXPECT_FALSE(a.getComponent<Probe>()->isInvoking("Nope"));
+  ASSERT_FALSE(Log::entries().empty());
+  EXPECT_EQ(Log::entries().back().message, "Trying to Invoke method: Probe.Nope couldn't be called.");
+}
+
+TEST_F(Removal, OperationWithArgumentByName) {
+  GameObject& a = probe("a");
+  const OpInfo* op = a.getComponent<Probe>()->type().findOp("Add");
+  ASSERT_NE(op, nullptr);
+  EXPECT_EQ(op->arg, ArgKind::Int);
+  op->call(*a.getComponent<Probe>(), Value(5));
+  EXPECT_EQ(a.getComponent<Probe>()->count, 5);
+}
+
+}  // namespace
+}  // namespace tb::test
