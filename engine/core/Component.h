@@ -6,6 +6,7 @@
 // component's own hooks. Anything kept across frames about *other* objects is a
 // handle (ObjectRef, Ref<T>), never a pointer.
 
+#include <cstddef>
 #include <cstdint>
 #include <string_view>
 
@@ -28,6 +29,11 @@ class Component {
   virtual ~Component() = default;
   Component(const Component&) = delete;
   Component& operator=(const Component&) = delete;
+
+  // Components come from a pool of their own, so that the per-frame loop walks
+  // memory that holds little else (see ComponentPool.h).
+  static void* operator new(std::size_t size);
+  static void operator delete(void* p, std::size_t size) noexcept;
 
   // Creation: once, when the object is first active in the hierarchy.
   virtual void awake() {}

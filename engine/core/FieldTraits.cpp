@@ -24,7 +24,9 @@ ObjectRef::ObjectRef(const GameObject* object) : handle_(object ? object->handle
 std::string objectPathOf(Handle object) {
   GameObject* o = resolveObject(object);
   if (!o) return {};
-  return o->isTemplate() ? "@" + o->path() : o->path();
+  std::string path = o->path();
+  if (o->isTemplate()) path.insert(path.begin(), '@');
+  return path;
 }
 
 std::string componentPathOf(Handle component) {
