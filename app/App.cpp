@@ -1,5 +1,7 @@
 #include "app/App.h"
 
+#include "app/Modules.h"
+
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -119,6 +121,7 @@ int App::init() {
     return exitBadInput;
   }
 
+  if (!addEngineModules(*this, w, options_)) return exitBadInput;
   if (options_.headlessForced) Log::info("no display: running headless");
   if (!w.loadSceneNow(options_.scene)) return exitBadInput;
   return exitOk;

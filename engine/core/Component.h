@@ -9,9 +9,11 @@
 #include <cstddef>
 #include <cstdint>
 #include <string_view>
+#include <vector>
 
 #include "engine/core/Contact.h"
 #include "engine/core/Handle.h"
+#include "engine/core/Math.h"
 
 namespace tb {
 
@@ -56,6 +58,10 @@ class Component {
   // resolved (an outline that can be built, a binding to an operation that
   // exists). Reports through ctx.fail and returns false on bad data.
   virtual bool validate(LoadContext& /*ctx*/) const { return true; }
+  // The default collider outline this component gives its object, in local
+  // units (a sprite's declared outline, or its bounds as a rectangle). Physics
+  // asks for it when a polygon collider is added without an outline.
+  virtual bool defaultOutline(std::vector<Vec2>& /*outline*/) const { return false; }
 
   bool enabled() const { return enabled_; }
   void setEnabled(bool on);

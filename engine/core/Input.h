@@ -28,7 +28,8 @@ struct Input {
 
   // Focus changes in this frame, in order: true = gained, false = lost.
   std::vector<bool> focusChanges;
-  // Buttons that a script clicks by object path this frame (the UI consumes them).
+  // Buttons that a script clicks by path this frame. The module that owns a
+  // path erases it; what is left at the end of the frame is logged as an error.
   std::vector<std::string> scriptClicks;
 
   bool quitRequested = false;

@@ -624,6 +624,8 @@ void World::frame(float realDelta) {
   std::erase_if(focusList_, [&](Handle h) { return component(h) == nullptr; });
   std::erase_if(guiList_, [&](Handle h) { return component(h) == nullptr; });
   for (auto& m : modules_) m->endFrame(*this);
+  // The UI and the services take the clicks they know; what is left names nothing.
+  for (const auto& path : input_.scriptClicks) Log::error("click: no button at '" + path + "'");
   input_.endFrame();
   if (pendingScene_ >= 0) performSceneLoad(pendingScene_);
 }

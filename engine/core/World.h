@@ -23,6 +23,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Input.h"
 #include "engine/core/Module.h"
+#include "engine/core/Overlays.h"
 #include "engine/core/Random.h"
 #include "engine/core/Scheduler.h"
 #include "engine/core/Time.h"
@@ -48,6 +49,8 @@ class World {
   const Screen& screen() const { return screen_; }
   DeviceClock& clock() { return clock_; }
   DebugGui& debugGui() { return debugGui_; }
+  Overlays& overlays() { return overlays_; }
+  const Overlays& overlays() const { return overlays_; }
   Scheduler& scheduler() { return scheduler_; }
 
   // Where scenes/ and assets/ live.
@@ -210,6 +213,7 @@ class World {
   Screen screen_;
   DeviceClock clock_;
   DebugGui debugGui_;
+  Overlays overlays_;
   Scheduler scheduler_;
   std::string dataRoot_ = ".";
   Value sceneData_ = Value::object();

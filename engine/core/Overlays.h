@@ -1,0 +1,40 @@
+#pragma once
+// What is drawn above everything: toasts, banner strips, a full-screen ad.
+// The services fill it each frame; the renderer draws it as it stands. Window
+// pixels, origin top-left.
+
+#include <string>
+#include <vector>
+
+namespace tb {
+
+struct OverlayButton {
+  std::string path;  // what a script's "click PATH" names
+  std::string label;
+  float x = 0, y = 0, width = 0, height = 0;
+  bool enabled = true;
+};
+
+struct OverlayToast {
+  std::string text;
+};
+
+struct OverlayBanner {
+  bool top = false;  // else the bottom edge
+  float width = 320, height = 50;  // window pixels; width 0 means the full width
+  std::string label;
+};
+
+struct OverlayScreen {
+  std::string title;
+  std::string body;  // a countdown, a notice
+  std::vector<OverlayButton> buttons;
+};
+
+struct Overlays {
+  std::vector<OverlayToast> toasts;
+  std::vector<OverlayBanner> banners;
+  std::vector<OverlayScreen> screens;  // full-screen, the last on top
+};
+
+}  // namespace tb
