@@ -162,7 +162,7 @@ void App::applyScript() {
         break;
       case ScriptAction::Kind::Focus: in.focusChanges.push_back(a.flag); break;
       case ScriptAction::Kind::Screenshot:
-        if (!screenshot || !screenshot(a.text)) Log::error("screenshot: nothing can draw the frame to " + a.text);
+        world_->captureScreen(a.text);
         break;
       case ScriptAction::Kind::Dump:
         if (!writeDump(a.text)) Log::error("dump: cannot write " + a.text);
@@ -180,8 +180,7 @@ int App::run() {
     w.frame(options_.dt);
   }
   w.shutdown();
-  if (!options_.screenshotFile.empty() && (!screenshot || !screenshot(options_.screenshotFile)))
-    Log::error("screenshot: nothing can draw the frame to " + options_.screenshotFile);
+  if (!options_.screenshotFile.empty()) w.captureScreen(options_.screenshotFile);
   if (!options_.dumpFile.empty() && !writeDump(options_.dumpFile)) {
     std::fprintf(stderr, "twinblade: --dump: cannot write '%s'\n", options_.dumpFile.c_str());
   }

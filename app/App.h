@@ -34,8 +34,6 @@ class App {
 
   // Writes the dump (now) to `file`.
   bool writeDump(const std::string& file);
-  // An offscreen picture of the latest frame; false where nothing can draw.
-  std::function<bool(const std::string& file)> screenshot;
 
  private:
   void applyScript();

@@ -527,6 +527,14 @@ void World::performSceneLoad(int index) { loadSceneNow(index); }
 
 void World::addModule(std::unique_ptr<Module> module) { modules_.push_back(std::move(module)); }
 
+bool World::captureScreen(const std::string& pngFile) {
+  if (!capture_) {
+    Log::error("screenshot: nothing can draw the frame to " + pngFile);
+    return false;
+  }
+  return capture_(pngFile);
+}
+
 void World::post(std::function<void()> work) {
   std::lock_guard lock(postMutex_);
   posted_.push_back(std::move(work));

@@ -157,6 +157,12 @@ class World {
   }
   const std::vector<std::unique_ptr<Module>>& modules() const { return modules_; }
 
+  // A PNG of the latest frame. The renderer installs the capture; without one
+  // this logs why and returns false.
+  using ScreenCapture = std::function<bool(const std::string& pngFile)>;
+  void setScreenCapture(ScreenCapture capture) { capture_ = std::move(capture); }
+  bool captureScreen(const std::string& pngFile);
+
   // Thread-safe: runs `work` on the main thread in step 1 of the next frame.
   void post(std::function<void()> work);
 
@@ -242,6 +248,7 @@ class World {
   float physicsAccumulator_ = 0;
 
   std::vector<std::unique_ptr<Module>> modules_;
+  ScreenCapture capture_;
   std::mutex postMutex_;
   std::vector<std::function<void()>> posted_;
 };
