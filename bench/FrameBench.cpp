@@ -4,6 +4,7 @@
 
 #include <benchmark/benchmark.h>
 
+#include <cstddef>
 #include <cstdio>
 #include <memory>
 #include <vector>
@@ -36,10 +37,14 @@ struct BareBase {
   virtual ~BareBase() = default;
   virtual void update(float dt) = 0;
 };
+// As large as the engine's component, so that both loops walk the same amount
+// of memory and the ratio measures the visit itself (list, skip test, dispatch).
 struct BareSpinner : BareBase {
   Work work;
+  std::byte payload[sizeof(Spinner) - sizeof(BareBase) - sizeof(Work)];
   void update(float) override { work.step(gFrameTime); }
 };
+static_assert(sizeof(BareSpinner) == sizeof(Spinner));
 
 }  // namespace tb
 
@@ -59,8 +64,10 @@ int main(int argc, char** argv) {
   world.frame(1.0f / 60);  // start hooks
   double engine = bench::nsPerCall([&] { world.frame(1.0f / 60); }, iterations, trials);
 
-  std::vector<std::unique_ptr<BareBase>> bare;
-  for (int i = 0; i < objects; ++i) bare.push_back(std::make_unique<BareSpinner>());
+  // Laid out one after another, as the engine's component pool lays them out.
+  std::vector<BareSpinner> storage(objects);
+  std::vector<BareBase*> bare;
+  for (auto& b : storage) bare.push_back(&b);
   float dt = 1.0f / 60;
   double baseline = bench::nsPerCall(
       [&] {

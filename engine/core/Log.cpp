@@ -53,8 +53,15 @@ void Log::setEcho(bool toStderr) {
   state().echo = toStderr;
 }
 
-const std::deque<LogEntry>& Log::entries() { return state().entries; }
-std::size_t Log::dropped() { return state().dropped; }
+std::deque<LogEntry> Log::entries() {
+  std::lock_guard lock(state().mutex);
+  return state().entries;
+}
+
+std::size_t Log::dropped() {
+  std::lock_guard lock(state().mutex);
+  return state().dropped;
+}
 
 void Log::clear() {
   auto& s = state();

@@ -27,7 +27,8 @@ class Log {
   static void setEcho(bool toStderr);
 
   // Kept entries, oldest first; at most keptLimit, older ones are dropped.
-  static const std::deque<LogEntry>& entries();
+  // A copy: worker threads may be logging meanwhile.
+  static std::deque<LogEntry> entries();
   static std::size_t dropped();
   static void clear();
   static constexpr std::size_t keptLimit = 20000;

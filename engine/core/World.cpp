@@ -108,6 +108,7 @@ Component& World::addStagedComponent(GameObject& o, const TypeInfo& type) {
 }
 
 GameObject& World::createObject(std::string name, GameObject* parent) {
+  if (parent && parent->removed_) parent = nullptr;  // a removed parent is freed at the end of the frame
   GameObject& o = createStaged(std::move(name), nullptr);
   if (parent) {
     o.transform_.parent_ = parent;
@@ -262,6 +263,7 @@ void World::detach(GameObject& o) {
 }
 
 void World::reparentImpl(GameObject& o, GameObject* newParent) {
+  if (newParent && newParent->removed_) newParent = nullptr;
   if (o.template_ || o.staged_) {
     if (GameObject* p = o.transform_.parent_) std::erase(p->transform_.children_, &o);
     o.transform_.parent_ = newParent;
@@ -305,6 +307,7 @@ GameObject* World::copyTree(const GameObject& src, GameObject* parent, RefRemap&
 
 GameObject* World::instantiate(const GameObject& original, Vec3 position, GameObject* parent) {
   if (original.removed_) return nullptr;
+  if (parent && parent->removed_) parent = nullptr;  // a removed parent is freed at the end of the frame
   RefRemap remap;
   std::vector<std::pair<const Component*, Component*>> pairs;
   GameObject* copy = copyTree(original, nullptr, remap, pairs);
