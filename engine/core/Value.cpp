@@ -2,6 +2,7 @@
 
 #include <charconv>
 #include <cmath>
+#include <cstdint>
 #include <cstdio>
 
 namespace tb {
@@ -20,7 +21,12 @@ Value::Value(float f) {
 
 std::int64_t Value::asInt() const {
   if (kind() == Kind::Int) return std::get<std::int64_t>(data_);
-  return static_cast<std::int64_t>(std::get<double>(data_));
+  // Saturates: converting an out-of-range double is undefined behaviour.
+  double d = std::get<double>(data_);
+  if (std::isnan(d)) return 0;
+  if (d >= 9.2233720368547758e18) return INT64_MAX;
+  if (d <= -9.2233720368547758e18) return INT64_MIN;
+  return static_cast<std::int64_t>(d);
 }
 
 double Value::asDouble() const {
