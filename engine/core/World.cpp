@@ -136,14 +136,13 @@ void World::activateStaged(const std::vector<GameObject*>& roots) {
     o.staged_ = false;
     for (GameObject* c : o.transform_.children_) unstage(*c);
   };
+  std::vector<bool> parentActive;
   for (GameObject* root : roots) {
     unstage(*root);
     if (!root->transform_.parent_) roots_.push_back(root);
+    parentActive.push_back(root->transform_.parent_ ? root->transform_.parent_->activeInHierarchy_ : true);
   }
-  for (GameObject* root : roots) {
-    GameObject* parent = root->transform_.parent_;
-    refreshActive(*root, parent ? parent->activeInHierarchy_ : true);
-  }
+  refreshActive(roots, parentActive);
 }
 
 void World::discardStaged(GameObject& root) {
@@ -183,16 +182,21 @@ void World::setActiveImpl(GameObject& o, bool active) {
   refreshActive(o, p ? p->activeInHierarchy_ : true);
 }
 
-void World::refreshActive(GameObject& o, bool parentActive) {
+void World::markActive(GameObject& o, bool parentActive, std::vector<GameObject*>& changed) {
   if (o.staged_ || o.removed_) return;
   const bool now = parentActive && o.activeSelf_;
   if (now == o.activeInHierarchy_) return;
   o.activeInHierarchy_ = now;
-  if (now) {
-    // Index loop: a hook may add components to its own object.
-    for (std::size_t i = 0; i < o.components_.size(); ++i) {
+  changed.push_back(&o);
+  for (GameObject* c : o.transform_.children_) markActive(*c, now, changed);
+}
+
+void World::runActivationHooks(GameObject& o) {
+  if (o.removed_) return;
+  // Index loops: a hook may add components to its own object, or switch it off again.
+  if (o.activeInHierarchy_) {
+    for (std::size_t i = 0; i < o.components_.size() && o.activeInHierarchy_ && !o.removed_; ++i) {
       Component& c = *o.components_[i];
-      if (!o.activeInHierarchy_ || o.removed_) break;  // a hook switched the object off again
       if (c.removed_) continue;
       if (!c.awoken_) {
         c.awoken_ = true;
@@ -203,9 +207,16 @@ void World::refreshActive(GameObject& o, bool parentActive) {
   } else {
     for (std::size_t i = 0; i < o.components_.size(); ++i) disableComponent(*o.components_[i]);
   }
-  auto children = o.transform_.children_;  // guarded against changes made by the hooks
-  for (GameObject* c : children)
-    if (c->transform_.parent_ == &o) refreshActive(*c, o.activeInHierarchy_);
+}
+
+void World::refreshActive(GameObject& o, bool parentActive) { refreshActive(std::vector<GameObject*>{&o}, {parentActive}); }
+
+void World::refreshActive(const std::vector<GameObject*>& roots, const std::vector<bool>& parentActive) {
+  // Every object's flag is set before any hook runs, so that a creation hook
+  // finds every object that is becoming active with it.
+  std::vector<GameObject*> changed;
+  for (std::size_t i = 0; i < roots.size(); ++i) markActive(*roots[i], parentActive[i], changed);
+  for (GameObject* o : changed) runActivationHooks(*o);
 }
 
 void World::setEnabledImpl(Component& c, bool on) {

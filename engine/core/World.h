@@ -200,6 +200,9 @@ class World {
   Handle allocComponent(Component* c);
   void releaseComponentSlot(Component& c);
   void refreshActive(GameObject& o, bool parentActive);
+  void refreshActive(const std::vector<GameObject*>& roots, const std::vector<bool>& parentActive);
+  void markActive(GameObject& o, bool parentActive, std::vector<GameObject*>& changed);
+  void runActivationHooks(GameObject& o);
   void enableComponent(Component& c);
   void disableComponent(Component& c);
   void teardown(GameObject& o);

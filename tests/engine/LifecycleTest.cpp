@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <filesystem>
+
+#include "engine/io/Json.h"
 #include "tests/engine/Probe.h"
 #include "tests/support/TestWorld.h"
 
@@ -128,3 +131,33 @@ TEST_F(Lifecycle, LookupsSeeActiveObjectsOnly) {
 
 using tb::test::Spawner;
 TB_COMPONENT(Spawner) { r.field("original", &Spawner::original); }
+
+namespace tb::test {
+namespace {
+
+// A creation hook finds every object of its file, including those whose own
+// creation hooks have not run yet.
+class Finder : public Component {
+ public:
+  static inline bool found = false;
+  void awake() override { found = world().findObjectOfType<Probe>() != nullptr && world().find("Late") != nullptr; }
+};
+
+TEST(LifecycleOrder, CreationHooksSeeTheWholeFile) {
+  Probe::events.clear();
+  TempDir dir;
+  std::filesystem::create_directories(dir.file("scenes"));
+  writeTextFile(dir.file("scenes/s.json"), R"({"objects": [
+    {"name": "Early", "components": [{"type": "Finder"}]},
+    {"name": "Late", "components": [{"type": "Probe", "label": "late"}]}]})");
+  TestWorld tw(dir.path());
+  std::vector<std::string> errors;
+  ASSERT_TRUE(tw.loader().loadSceneFile("scenes/s.json", errors));
+  EXPECT_TRUE(Finder::found);
+}
+
+}  // namespace
+}  // namespace tb::test
+
+using tb::test::Finder;
+TB_COMPONENT(Finder) {}
