@@ -78,9 +78,12 @@ bool parseOptions(int argc, const char* const* argv, Options& out, std::string& 
       out.help = true;
     } else if (opt == "--scene") {
       if (!next(v)) return false;
-      if (v == "juice") out.scene = 0;
-      else if (v == "knife") out.scene = 1;
-      else if (!parseNumber(v, out.scene) || out.scene < 0) return bad(v, "a build index, juice or knife");
+      if (v == "juice")
+        out.scene = 0;
+      else if (v == "knife")
+        out.scene = 1;
+      else if (!parseNumber(v, out.scene) || out.scene < 0)
+        return bad(v, "a build index, juice or knife");
     } else if (opt == "--data-dir") {
       if (!next(out.dataDir)) return false;
     } else if (opt == "--settings") {

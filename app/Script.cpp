@@ -49,7 +49,7 @@ bool parseScript(const std::string& text, const std::string& file, std::vector<S
       }
     } else if (verb == "click" || verb == "screenshot" || verb == "dump") {
       if (w.size() != 3) return fail(verb + ": expected one argument");
-      a.kind = verb == "click" ? ScriptAction::Kind::Click
+      a.kind = verb == "click"  ? ScriptAction::Kind::Click
                : verb == "dump" ? ScriptAction::Kind::Dump
                                 : ScriptAction::Kind::Screenshot;
       a.text = w[2];

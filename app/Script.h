@@ -15,8 +15,8 @@ struct ScriptAction {
   Kind kind = Kind::Quit;
   bool hasPosition = false;
   float x = 0, y = 0;
-  std::string text;  // click path, key name, file
-  bool flag = false; // focus gained
+  std::string text;   // click path, key name, file
+  bool flag = false;  // focus gained
   int line = 0;
 };
 

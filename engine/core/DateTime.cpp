@@ -95,7 +95,7 @@ bool parseIso8601(const std::string& s, SystemTime& out) {
   long long days = daysFromCivil(year, static_cast<unsigned>(month), static_cast<unsigned>(day));
   long long secs = days * 86400 + hour * 3600 + minute * 60 + second - offsetMinutes * 60;
   out = SystemTime(std::chrono::duration_cast<SystemTime::duration>(std::chrono::seconds(secs) +
-                                                                   std::chrono::nanoseconds(fractionNs)));
+                                                                    std::chrono::nanoseconds(fractionNs)));
   return true;
 }
 

@@ -4,7 +4,8 @@ namespace tb {
 
 DeviceClock::TimePoint DeviceClock::now() const {
   if (!simulated_) return std::chrono::system_clock::now();
-  return start_ + std::chrono::duration_cast<std::chrono::system_clock::duration>(std::chrono::duration<double>(elapsed_));
+  return start_ +
+         std::chrono::duration_cast<std::chrono::system_clock::duration>(std::chrono::duration<double>(elapsed_));
 }
 
 void DeviceClock::simulate(TimePoint start) {

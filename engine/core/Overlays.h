@@ -20,7 +20,7 @@ struct OverlayToast {
 };
 
 struct OverlayBanner {
-  bool top = false;  // else the bottom edge
+  bool top = false;                // else the bottom edge
   float width = 320, height = 50;  // window pixels; width 0 means the full width
   std::string label;
 };

@@ -54,8 +54,7 @@ void Scheduler::runCalls(World& world) {
       const Call& c = calls_[i];
       if (c.seq >= phaseStart || c.due > now) continue;
       if (c.interval == 0.0f && c.lastFrame == frame) continue;
-      if (best == calls_.size() || c.due < calls_[best].due ||
-          (c.due == calls_[best].due && c.seq < calls_[best].seq))
+      if (best == calls_.size() || c.due < calls_[best].due || (c.due == calls_[best].due && c.seq < calls_[best].seq))
         best = i;
     }
     if (best == calls_.size()) break;
@@ -109,10 +108,18 @@ void Scheduler::runRoutines(World& world) {
     if (c.done || !world.component(c.owner)) continue;
     bool ready = false;
     switch (c.wait) {
-      case detail::WaitKind::None: ready = true; break;
-      case detail::WaitKind::Seconds: ready = now >= c.until; break;
-      case detail::WaitKind::Frame: ready = frame > c.frame; break;
-      case detail::WaitKind::Until: ready = c.condition && c.condition(); break;
+      case detail::WaitKind::None:
+        ready = true;
+        break;
+      case detail::WaitKind::Seconds:
+        ready = now >= c.until;
+        break;
+      case detail::WaitKind::Frame:
+        ready = frame > c.frame;
+        break;
+      case detail::WaitKind::Until:
+        ready = c.condition && c.condition();
+        break;
     }
     if (!ready) continue;
     c.wait = detail::WaitKind::None;

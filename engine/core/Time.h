@@ -14,7 +14,7 @@ struct Time {
   float smoothDeltaTime = 0;    // exponentially smoothed scaled frame time
   double time = 0;              // scaled seconds since start
   double unscaledTime = 0;
-  double sceneLoadTime = 0;     // `time` when the current scene was loaded
+  double sceneLoadTime = 0;  // `time` when the current scene was loaded
   float timeScale = 1;
   std::int64_t frameCount = 0;
 

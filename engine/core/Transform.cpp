@@ -1,7 +1,6 @@
 #include "engine/core/Transform.h"
 
 #include <algorithm>
-
 #include <glm/gtc/matrix_transform.hpp>
 
 #include "engine/core/GameObject.h"
@@ -47,17 +46,13 @@ void Transform::setPosition(Vec3 world) {
   setLocalPosition(parent_ ? parent_->transform().inverseTransformPoint(world) : world);
 }
 
-Quat Transform::rotation() const {
-  return parent_ ? parent_->transform().rotation() * localRotation_ : localRotation_;
-}
+Quat Transform::rotation() const { return parent_ ? parent_->transform().rotation() * localRotation_ : localRotation_; }
 
 void Transform::setRotation(Quat world) {
   setLocalRotation(parent_ ? glm::inverse(parent_->transform().rotation()) * world : world);
 }
 
-Vec3 Transform::lossyScale() const {
-  return parent_ ? parent_->transform().lossyScale() * localScale_ : localScale_;
-}
+Vec3 Transform::lossyScale() const { return parent_ ? parent_->transform().lossyScale() * localScale_ : localScale_; }
 
 Vec3 Transform::transformPoint(Vec3 local) const { return Vec3(localToWorld() * glm::vec4(local, 1.0f)); }
 

@@ -41,9 +41,7 @@ const Value* Value::find(std::string_view key) const {
   return nullptr;
 }
 
-Value* Value::find(std::string_view key) {
-  return const_cast<Value*>(static_cast<const Value*>(this)->find(key));
-}
+Value* Value::find(std::string_view key) { return const_cast<Value*>(static_cast<const Value*>(this)->find(key)); }
 
 Value& Value::set(std::string_view key, Value v) {
   if (isNull()) data_ = Object{};
@@ -86,13 +84,20 @@ bool Value::erase(std::string_view key) {
 
 const char* Value::kindName() const {
   switch (kind()) {
-    case Kind::Null: return "null";
-    case Kind::Bool: return "a boolean";
-    case Kind::Int: return "an integer";
-    case Kind::Float: return "a number";
-    case Kind::String: return "a string";
-    case Kind::Array: return "an array";
-    case Kind::Object: return "an object";
+    case Kind::Null:
+      return "null";
+    case Kind::Bool:
+      return "a boolean";
+    case Kind::Int:
+      return "an integer";
+    case Kind::Float:
+      return "a number";
+    case Kind::String:
+      return "a string";
+    case Kind::Array:
+      return "an array";
+    case Kind::Object:
+      return "an object";
   }
   return "?";
 }
@@ -103,11 +108,21 @@ void writeString(std::string& out, const std::string& s) {
   out += '"';
   for (unsigned char c : s) {
     switch (c) {
-      case '"': out += "\\\""; break;
-      case '\\': out += "\\\\"; break;
-      case '\n': out += "\\n"; break;
-      case '\r': out += "\\r"; break;
-      case '\t': out += "\\t"; break;
+      case '"':
+        out += "\\\"";
+        break;
+      case '\\':
+        out += "\\\\";
+        break;
+      case '\n':
+        out += "\\n";
+        break;
+      case '\r':
+        out += "\\r";
+        break;
+      case '\t':
+        out += "\\t";
+        break;
       default:
         if (c < 0x20) {
           char buf[8];
@@ -144,11 +159,21 @@ void newline(std::string& out, int indent, int depth) {
 
 void Value::write(std::string& out, int indent, int depth) const {
   switch (kind()) {
-    case Kind::Null: out += "null"; break;
-    case Kind::Bool: out += asBool() ? "true" : "false"; break;
-    case Kind::Int: out += std::to_string(std::get<std::int64_t>(data_)); break;
-    case Kind::Float: writeDouble(out, std::get<double>(data_)); break;
-    case Kind::String: writeString(out, asString()); break;
+    case Kind::Null:
+      out += "null";
+      break;
+    case Kind::Bool:
+      out += asBool() ? "true" : "false";
+      break;
+    case Kind::Int:
+      out += std::to_string(std::get<std::int64_t>(data_));
+      break;
+    case Kind::Float:
+      writeDouble(out, std::get<double>(data_));
+      break;
+    case Kind::String:
+      writeString(out, asString());
+      break;
     case Kind::Array: {
       const auto& a = asArray();
       // Short arrays of numbers (vectors, colours) stay on one line.

@@ -171,8 +171,8 @@ GameObject* SceneLoader::buildDef(FileLoad& load, const Value& def, GameObject* 
   GameObject& o = world_.createStaged(name->asString(), parent);
   load.objects.emplace_back(&o, path);
 
-  static const char* known[] = {"name", "tag", "layer", "active", "position", "rotation",
-                                "scale", "components", "children"};
+  static const char* known[] = {"name",     "tag",   "layer",      "active",  "position",
+                                "rotation", "scale", "components", "children"};
   for (const auto& [key, value] : def.asObject()) {
     if (std::find_if(std::begin(known), std::end(known), [&](const char* k) { return key == k; }) == std::end(known)) {
       ctx.field = key;
@@ -182,18 +182,24 @@ GameObject* SceneLoader::buildDef(FileLoad& load, const Value& def, GameObject* 
   ctx.field.clear();
   if (const Value* tag = def.find("tag")) {
     ctx.field = "tag";
-    if (tag->isString()) o.setTag(tag->asString());
-    else ctx.fail("expected a text");
+    if (tag->isString())
+      o.setTag(tag->asString());
+    else
+      ctx.fail("expected a text");
   }
   if (const Value* layer = def.find("layer")) {
     ctx.field = "layer";
-    if (layer->isInt() && layer->asInt() >= 0 && layer->asInt() <= 31) o.setLayer(static_cast<int>(layer->asInt()));
-    else ctx.fail("expected a physics layer number 0..31");
+    if (layer->isInt() && layer->asInt() >= 0 && layer->asInt() <= 31)
+      o.setLayer(static_cast<int>(layer->asInt()));
+    else
+      ctx.fail("expected a physics layer number 0..31");
   }
   if (const Value* active = def.find("active")) {
     ctx.field = "active";
-    if (active->isBool()) o.setActive(active->asBool());
-    else ctx.fail("expected true or false");
+    if (active->isBool())
+      o.setActive(active->asBool());
+    else
+      ctx.fail("expected true or false");
   }
   ctx.field.clear();
   readTransform(load, def, o);
@@ -225,8 +231,10 @@ bool SceneLoader::buildDefs(FileLoad& load, const Value& defs, GameObject* paren
   bool ok = true;
   for (const Value& d : defs.asArray()) {
     GameObject* o = buildDef(load, d, parent, parentPath);
-    if (!o) ok = false;
-    else if (out) out->push_back(o);
+    if (!o)
+      ok = false;
+    else if (out)
+      out->push_back(o);
   }
   return ok;
 }

@@ -48,7 +48,8 @@ TEST_F(Lifecycle, SwitchedOffComponentGetsNoStepAndStartsWhenSwitchedOn) {
 }
 
 TEST_F(Lifecycle, ParentSwitchOffReachesChildren) {
-  GameObject& root = tw.build(R"({"name": "P", "children": [{"name": "C", "components": [{"type": "Probe", "label": "c"}]}]})");
+  GameObject& root =
+      tw.build(R"({"name": "P", "children": [{"name": "C", "components": [{"type": "Probe", "label": "c"}]}]})");
   GameObject* child = root.child(0);
   tw.frames(1);
   root.setActive(false);

@@ -24,9 +24,10 @@ const char* goodScene = R"({"objects": [
 
 // Replaces one value somewhere in the tree with something of another kind.
 void mutate(Value& v, Random& r, int depth = 0) {
-  static const Value replacements[] = {Value(), Value(true), Value(-1), Value(1e300), Value(-1e300), Value(0.5),
-                                       Value("A/B/C"), Value(""), Value("#zz"), Value::array(), Value::object(),
-                                       Value(std::int64_t(INT64_MIN)), Value("../x")};
+  static const Value replacements[] = {Value(),       Value(true),    Value(-1),       Value(1e300),
+                                       Value(-1e300), Value(0.5),     Value("A/B/C"),  Value(""),
+                                       Value("#zz"),  Value::array(), Value::object(), Value(std::int64_t(INT64_MIN)),
+                                       Value("../x")};
   const int pick = r.range(0, 10);
   if ((v.isArray() || v.isObject()) && v.size() > 0 && pick < 8 && depth < 12) {
     std::size_t i = static_cast<std::size_t>(r.range(0, static_cast<int>(v.size())));
@@ -85,7 +86,8 @@ TEST(Fuzz, ArbitraryTextIsRefusedByTheJsonAndScriptReaders) {
   const std::string alphabet = "{}[]\":,0123456789.eE+-tfnul \\x\n#abc/";
   for (int i = 0; i < 3000; ++i) {
     std::string text;
-    for (int n = r.range(0, 80); n > 0; --n) text += alphabet[static_cast<std::size_t>(r.range(0, int(alphabet.size())))];
+    for (int n = r.range(0, 80); n > 0; --n)
+      text += alphabet[static_cast<std::size_t>(r.range(0, int(alphabet.size())))];
     Value v;
     std::string error;
     if (!parseJson(text, v, error)) {

@@ -22,8 +22,8 @@ TEST(Harness, TwoRunsWithTheSameInputsGiveIdenticalDumps) {
   std::string error;
   ASSERT_TRUE(parseJson(dumps[0], v, error)) << error;
   EXPECT_EQ(v.find("frame")->asInt(), 90);
-  for (const char* key : {"time", "scene", "store", "classWide", "objects", "log", "toasts", "sounds", "ads", "urls",
-                          "vibrations"})
+  for (const char* key :
+       {"time", "scene", "store", "classWide", "objects", "log", "toasts", "sounds", "ads", "urls", "vibrations"})
     EXPECT_NE(v.find(key), nullptr) << key;
 }
 
@@ -59,10 +59,15 @@ INSTANTIATE_TEST_SUITE_P(
         BadInvocation{"missing_scene", {"--scene", "9", "--headless"}, "", "--scene: there is no build index 9"},
         BadInvocation{"bad_now", {"--now", "yesterday"}, "", "--now: 'yesterday' is not an ISO-8601 date-time"},
         BadInvocation{"bad_pref", {"--pref", "Coins=lots"}, "", "--pref: 'Coins=lots' is not KEY=INT"},
-        BadInvocation{"set_not_json", {"--headless", "--set", "Knife:TrignometricMovement.Distance=[0,1,0"}, "", "is not JSON"},
-        BadInvocation{"set_unknown_object", {"--headless", "--set", "Nowhere:TrignometricMovement.Distance=[0,1,0]"}, "",
+        BadInvocation{
+            "set_not_json", {"--headless", "--set", "Knife:TrignometricMovement.Distance=[0,1,0"}, "", "is not JSON"},
+        BadInvocation{"set_unknown_object",
+                      {"--headless", "--set", "Nowhere:TrignometricMovement.Distance=[0,1,0]"},
+                      "",
                       "no object 'Nowhere' with a TrignometricMovement"},
-        BadInvocation{"set_unknown_field", {"--headless", "--set", "Knife:TrignometricMovement.Nope=1"}, "",
+        BadInvocation{"set_unknown_field",
+                      {"--headless", "--set", "Knife:TrignometricMovement.Nope=1"},
+                      "",
                       "Knife: TrignometricMovement.Nope: unknown field"},
         BadInvocation{"script_unknown_action", {"--headless"}, "0.5 tap\n1 jump\n", "s.txt:2: unknown action 'jump'"},
         BadInvocation{"script_bad_time", {"--headless"}, "soon tap\n", "s.txt:1: expected the time in seconds first"},
