@@ -77,6 +77,7 @@ Component* World::component(Handle h) const {
 
 void World::releaseComponentSlot(Component& c) {
   ComponentSlot& s = components_[c.handle_.index];
+  if (s.component != &c || s.generation != c.handle_.generation) return;  // released already
   s.component = nullptr;
   ++s.generation;
   freeComponents_.push_back(c.handle_.index);
@@ -400,13 +401,24 @@ void World::teardownComponent(Component& c) {
   c.removed_ = true;
   if (c.awoken_) c.onDestroy();
   releaseComponentSlot(c);
-  auto& list = c.owner_->components_;
-  for (auto it = list.begin(); it != list.end(); ++it)
-    if (it->get() == &c) {
-      componentGraveyard_.push_back(std::move(*it));
-      list.erase(it);
-      break;
-    }
+  // It leaves its object's list at the end of the frame: a loop over that list
+  // may be running now.
+  if (std::find(sweep_.begin(), sweep_.end(), c.owner_->handle_) == sweep_.end()) sweep_.push_back(c.owner_->handle_);
+}
+
+void World::destroyNow(Component& c) { teardownComponent(c); }
+
+void World::sweepComponents() {
+  for (Handle h : sweep_) {
+    GameObject* o = object(h);
+    if (!o) continue;
+    auto& list = o->components_;
+    for (auto& c : list)
+      if (c->removed_) componentGraveyard_.push_back(std::move(c));
+    std::erase_if(list, [](const auto& c) { return !c; });
+  }
+  sweep_.clear();
+  componentGraveyard_.clear();
 }
 
 void World::processRemovals() {
@@ -526,8 +538,8 @@ bool World::loadSceneNow(int index) {
   for (GameObject* r : roots)
     if (!r->removed_ && !r->survives_) teardown(*r);
   processRemovals();
+  sweepComponents();
   graveyard_.clear();
-  componentGraveyard_.clear();
   time_.sceneLoadTime = time_.time;
   sceneIndex_ = index;
   bool ok = sceneBuilder_ ? sceneBuilder_(*this, index) : true;
@@ -631,8 +643,8 @@ void World::frame(float realDelta) {
   for (auto& m : modules_) m->render(*this);
   // 10
   processRemovals();
+  sweepComponents();
   graveyard_.clear();
-  componentGraveyard_.clear();
   if (updateListHoles_) {
     std::size_t out = 0;
     for (Component* c : updateList_)

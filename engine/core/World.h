@@ -81,6 +81,7 @@ class World {
   // Removal at once: the object gets no further hook (its start included) and
   // its handles read empty now; its disable and destroy hooks run now.
   void destroyNow(GameObject& object);
+  void destroyNow(Component& component);
   // Keeps a root object (and its tree) through scene loads.
   void dontDestroyOnLoad(GameObject& object);
 
@@ -207,6 +208,7 @@ class World {
   void disableComponent(Component& c);
   void teardown(GameObject& o);
   void teardownComponent(Component& c);
+  void sweepComponents();
   void removeFromUpdateList(Component& c);
   void detach(GameObject& o);
   void runStarts();
@@ -236,6 +238,7 @@ class World {
   std::vector<GameObject*> templates_;
   std::vector<std::unique_ptr<GameObject>> graveyard_;
   std::vector<std::unique_ptr<Component>> componentGraveyard_;
+  std::vector<Handle> sweep_;  // objects with removed components still in their list
 
   std::vector<Component*> updateList_;
   bool updateListHoles_ = false;

@@ -75,6 +75,28 @@ TEST_F(Removal, OneComponent) {
   EXPECT_EQ(eventsOf("a"), (Events{"awake", "enable", "start", "update", "disable", "destroy"}));
 }
 
+TEST_F(Removal, OneComponentAtOnce) {
+  GameObject& a = probe("a");
+  auto* p = a.getComponent<Probe>();
+  Ref<Probe> ref(p);
+  tw.world().destroyNow(*p);
+  EXPECT_TRUE(ref.isDestroyed());
+  EXPECT_EQ(a.getComponent<Probe>(), nullptr);
+  tw.frames(2);
+  EXPECT_EQ(eventsOf("a"), (Events{"awake", "enable", "disable", "destroy"}));
+  EXPECT_TRUE(a.components().empty());
+  // removing the component and then its object frees its slot once: two new
+  // components never share a handle
+  GameObject& b = probe("b");
+  tw.world().destroyNow(*b.getComponent<Probe>());
+  tw.world().destroy(b);
+  tw.frames(1);
+  GameObject& c = probe("c");
+  GameObject& d = probe("d");
+  EXPECT_NE(c.getComponent<Probe>()->handle(), d.getComponent<Probe>()->handle());
+  EXPECT_EQ(tw.world().component(c.getComponent<Probe>()->handle()), c.getComponent<Probe>());
+}
+
 TEST_F(Removal, ScheduledCallsOfRemovedObjectNeverFire) {
   GameObject& a = probe("a");
   a.getComponent<Probe>()->invoke("Ping", 0.1f);
