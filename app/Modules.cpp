@@ -1,6 +1,7 @@
 #include "app/Modules.h"
 
 #include "app/App.h"
+#include "engine/anim/AnimationModule.h"
 #include "engine/audio/AudioModule.h"
 
 namespace tb {
@@ -15,7 +16,8 @@ bool addEngineModules(App& app, World& world, const Options& options) {
   // 5. physics
   // 6. animation, particles, camera shake
   // (module<> rather than addModule: the scene check before this has already
-  // made the sound module, to read the presets.)
+  // made the animation and sound modules, to parse controllers and presets.)
+  world.module<AnimationModule>();
   // 7. sound: heard only with a window; headless runs just record the plays
   AudioModule& audio = world.module<AudioModule>();
   if (!options.headless) audio.openDevice();
