@@ -79,10 +79,10 @@ void TrackBinding::bind(GameObject& animated, const AnimTrack& track) {
   if (track.width == 0)
     scratch_ = false;
   else if (track.width == 1)
-    scratch_ = 0.0f;
+    scratch_ = 0.0;
   else {
     scratch_ = Value::array();
-    for (int i = 0; i < track.width; ++i) scratch_.push(0.0f);
+    for (int i = 0; i < track.width; ++i) scratch_.push(0.0);
   }
 }
 
@@ -128,12 +128,14 @@ void TrackBinding::apply(const AnimTrack& track, float t) {
     case TrackTarget::Field: {
       Component* c = resolveComponent(component_);
       if (!c || !field_) return;
+      // Doubles, not Value(float): a float widens exactly and reads back the
+      // same, without the decimal round trip Value(float) makes for dumps.
       if (track.width == 0)
         scratch_ = s[0] != 0;
       else if (track.width == 1)
-        scratch_ = s[0];
+        scratch_ = static_cast<double>(s[0]);
       else
-        for (int k = 0; k < n; ++k) scratch_.asArray()[static_cast<std::size_t>(k)] = s[k];
+        for (int k = 0; k < n; ++k) scratch_.asArray()[static_cast<std::size_t>(k)] = static_cast<double>(s[k]);
       field_->read(*c, scratch_, ctx_);
       ctx_.errors.clear();
       break;

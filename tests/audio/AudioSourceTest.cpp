@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <filesystem>
 
 #include "engine/audio/AudioModule.h"
@@ -45,6 +46,22 @@ TEST(AudioSource, HeadlessPlaysAreRecordedInOrderForTheDump) {
   EXPECT_EQ(sounds.toJson(), R"([{"object":"B","clip":"boop"},{"object":"A/Child","clip":"beep"},)"
                              R"({"object":"Pickup","clip":"boop"},{"object":"B","clip":"boop"}])");
   EXPECT_FALSE(tw.world().module<AudioModule>().deviceOpen());
+}
+
+// The SDL_mixer path itself, on SDL's dummy output: opening, playing more
+// clips than there are channels, and closing with sounds still playing.
+TEST(AudioSource, PlaysThroughARealMixerAndClosesCleanly) {
+  setenv("SDL_AUDIODRIVER", "dummy", 1);
+  SoundRoot root;
+  TestWorld tw(root.dir.path());
+  AudioModule& audio = tw.world().module<AudioModule>();
+  audio.openDevice();
+  ASSERT_TRUE(audio.deviceOpen());
+  GameObject& a = tw.build(R"({"name": "A", "components": [{"type": "AudioSource", "clip": "sounds/beep.json"}]})");
+  for (int i = 0; i < 40; ++i) a.getComponent<AudioSource>()->Play();
+  EXPECT_EQ(audio.plays().size(), 40u);
+  tw.world().shutdown();
+  EXPECT_FALSE(audio.deviceOpen());
 }
 
 TEST(AudioSource, ClipsAreSynthesisedOncePerWorld) {
