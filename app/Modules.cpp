@@ -1,13 +1,13 @@
 #include "app/Modules.h"
 
 #include "app/App.h"
+#include "engine/anim/AnimationModule.h"
+#include "engine/audio/AudioModule.h"
 
 namespace tb {
 
 bool addEngineModules(App& app, World& world, const Options& options) {
   (void)app;
-  (void)world;
-  (void)options;
   // Order matters within each frame step:
   // 1. the platform: window or offscreen surface (input, focus, drawing)
   // 2. the store (written behind; writes out at focus loss, scene load, exit)
@@ -15,7 +15,12 @@ bool addEngineModules(App& app, World& world, const Options& options) {
   // 4. the UI (selection, clicks)
   // 5. physics
   // 6. animation, particles, camera shake
-  // 7. sound
+  // (module<> rather than addModule: the scene check before this has already
+  // made the animation and sound modules, to parse controllers and presets.)
+  world.module<AnimationModule>();
+  // 7. sound: heard only with a window; headless runs just record the plays
+  AudioModule& audio = world.module<AudioModule>();
+  if (!options.headless) audio.openDevice();
   return true;
 }
 

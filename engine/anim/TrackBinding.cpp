@@ -1,0 +1,146 @@
+#include "engine/anim/TrackBinding.h"
+
+#include "engine/core/GameObject.h"
+#include "engine/core/TypeInfo.h"
+
+namespace tb {
+
+namespace {
+
+Component* fieldOwner(GameObject& o, const AnimTrack& t, const FieldInfo*& field) {
+  for (const auto& c : o.components())
+    if (c->type().name == t.component)
+      if ((field = c->type().findField(t.field))) return c.get();
+  field = nullptr;
+  return nullptr;
+}
+
+// How many numbers a field's value holds: 0 for a bool, -1 when it is no
+// number, bool or short vector.
+int widthOf(const Value& v) {
+  if (v.isBool()) return 0;
+  if (v.isNumber()) return 1;
+  if (!v.isArray() || v.size() < 1 || v.size() > 4) return -1;
+  for (const Value& e : v.asArray())
+    if (!e.isNumber()) return -1;
+  return static_cast<int>(v.size());
+}
+
+}  // namespace
+
+GameObject* findBelow(GameObject& from, const std::string& path) {
+  GameObject* at = &from;
+  std::size_t start = 0;
+  while (at && start < path.size()) {
+    std::size_t end = path.find('/', start);
+    if (end == std::string::npos) end = path.size();
+    const std::string_view name(path.data() + start, end - start);
+    GameObject* next = nullptr;
+    for (std::size_t i = 0; i < at->childCount() && !next; ++i)
+      if (at->child(i)->name() == name) next = at->child(i);
+    at = next;
+    start = end + 1;
+  }
+  return at;
+}
+
+bool checkTrack(GameObject& animated, const AnimTrack& track, std::string& error) {
+  GameObject* target = findBelow(animated, track.object);
+  if (!target) {
+    error = "no object '" + track.object + "' below this object";
+    return false;
+  }
+  if (track.target != TrackTarget::Field) return true;
+  const FieldInfo* field = nullptr;
+  Component* owner = fieldOwner(*target, track, field);
+  if (!owner) {
+    error = "'" + target->name() + "' has no " + track.component + " with a field '" + track.field + "'";
+    return false;
+  }
+  const int width = widthOf(field->write(*owner));
+  if (width != track.width) {
+    error = track.component + "." + track.field + " holds " +
+            (width < 0    ? std::string("no number, bool or vector")
+             : width == 0 ? std::string("a bool")
+                          : std::to_string(width) + " number(s)") +
+            ", the keys " + (track.width == 0 ? std::string("a bool") : std::to_string(track.width) + " number(s)");
+    return false;
+  }
+  return true;
+}
+
+void TrackBinding::bind(GameObject& animated, const AnimTrack& track) {
+  GameObject* target = findBelow(animated, track.object);
+  object_ = target;
+  component_ = {};
+  field_ = nullptr;
+  if (!target || track.target != TrackTarget::Field) return;
+  if (Component* owner = fieldOwner(*target, track, field_)) component_ = owner->handle();
+  if (track.width == 0)
+    scratch_ = false;
+  else if (track.width == 1)
+    scratch_ = 0.0;
+  else {
+    scratch_ = Value::array();
+    for (int i = 0; i < track.width; ++i) scratch_.push(0.0);
+  }
+}
+
+void TrackBinding::apply(const AnimTrack& track, float t) {
+  GameObject* o = object_.get();
+  if (!o) return;
+  const int n = std::max(track.width, 1);
+  const std::size_t keys = track.times.size();
+  // The last key at or before t; before the first key the first value holds.
+  std::size_t i = 0;
+  while (i + 1 < keys && track.times[i + 1] <= t) ++i;
+  const float* a = &track.values[i * n];
+  if (track.width == 0 || i + 1 >= keys || t <= track.times[i]) {
+    for (int k = 0; k < n; ++k) sample_[k] = a[k];
+  } else {
+    const float* b = &track.values[(i + 1) * n];
+    const float u = (t - track.times[i]) / (track.times[i + 1] - track.times[i]);
+    for (int k = 0; k < n; ++k) sample_[k] = a[k] + (b[k] - a[k]) * u;
+  }
+  const float* s = sample_;
+  Transform& tr = o->transform();
+  switch (track.target) {
+    case TrackTarget::Position: {
+      const Vec3 p = tr.localPosition();
+      const Vec3 next(s[0], s[1], track.width == 3 ? s[2] : p.z);
+      if (next != p) tr.setLocalPosition(next);
+      break;
+    }
+    case TrackTarget::Rotation: {
+      const Quat q = quatFromEuler(track.width == 3 ? Vec3(s[0], s[1], s[2]) : Vec3(0, 0, s[0]));
+      if (q != tr.localRotation()) tr.setLocalRotation(q);
+      break;
+    }
+    case TrackTarget::Scale: {
+      const Vec3 c = tr.localScale();
+      const Vec3 next = track.width == 1 ? Vec3(s[0]) : Vec3(s[0], s[1], track.width == 3 ? s[2] : c.z);
+      if (next != c) tr.setLocalScale(next);
+      break;
+    }
+    case TrackTarget::Active:
+      if (o->activeSelf() != (s[0] != 0)) o->setActive(s[0] != 0);
+      break;
+    case TrackTarget::Field: {
+      Component* c = resolveComponent(component_);
+      if (!c || !field_) return;
+      // Doubles, not Value(float): a float widens exactly and reads back the
+      // same, without the decimal round trip Value(float) makes for dumps.
+      if (track.width == 0)
+        scratch_ = s[0] != 0;
+      else if (track.width == 1)
+        scratch_ = static_cast<double>(s[0]);
+      else
+        for (int k = 0; k < n; ++k) scratch_.asArray()[static_cast<std::size_t>(k)] = static_cast<double>(s[k]);
+      field_->read(*c, scratch_, ctx_);
+      ctx_.errors.clear();
+      break;
+    }
+  }
+}
+
+}  // namespace tb

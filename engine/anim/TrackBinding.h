@@ -1,0 +1,40 @@
+#pragma once
+// A clip track tied to the live object it moves: the target object, and for
+// a field track the component and the reflected field it writes. Bound once
+// when the animator is switched on, so that a frame only samples and writes
+// (the Value handed to the field is reused, not rebuilt).
+
+#include <string>
+
+#include "engine/anim/AnimationController.h"
+#include "engine/core/LoadContext.h"
+#include "engine/core/Refs.h"
+
+namespace tb {
+
+struct FieldInfo;
+class GameObject;
+
+// The object at `path` (child names joined by '/') below `from`; `from`
+// itself for an empty path. Null when there is none.
+GameObject* findBelow(GameObject& from, const std::string& path);
+
+// Checks a track against the animated object; on a mismatch `error` says why.
+bool checkTrack(GameObject& animated, const AnimTrack& track, std::string& error);
+
+class TrackBinding {
+ public:
+  void bind(GameObject& animated, const AnimTrack& track);
+  // Writes the track's value at clip time `t`.
+  void apply(const AnimTrack& track, float t);
+
+ private:
+  ObjectRef object_;
+  Handle component_;
+  const FieldInfo* field_ = nullptr;
+  Value scratch_;
+  LoadContext ctx_;  // a field's reader reports into it; a bound field never fails
+  float sample_[4] = {0, 0, 0, 0};
+};
+
+}  // namespace tb

@@ -1,0 +1,39 @@
+#include "engine/audio/AudioModule.h"
+
+#include "engine/audio/AudioDevice.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Log.h"
+#include "engine/core/Value.h"
+
+namespace tb {
+
+AudioModule::AudioModule() = default;
+AudioModule::~AudioModule() = default;
+
+void AudioModule::openDevice() {
+  if (device_) return;
+  std::string error;
+  device_ = AudioDevice::open(error);
+  if (!device_) Log::info("no audio device (" + error + "): sound is silent");
+}
+
+void AudioModule::play(const GameObject& source, const SoundClip& clip, float volume) {
+  if (clip.empty()) return;
+  if (plays_.size() < recordLimit) plays_.push_back({source.path(), clip.data->name});
+  if (device_) device_->play(clip.data, volume);
+}
+
+void AudioModule::shutdown(World&) { device_.reset(); }
+
+void AudioModule::dump(const World&, Value& root) const {
+  Value sounds = Value::array();
+  for (const auto& p : plays_) {
+    Value e = Value::object();
+    e.set("object", p.object);
+    e.set("clip", p.clip);
+    sounds.push(std::move(e));
+  }
+  root.set("sounds", std::move(sounds));
+}
+
+}  // namespace tb

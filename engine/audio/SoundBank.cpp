@@ -1,0 +1,39 @@
+#include "engine/audio/SoundBank.h"
+
+#include <filesystem>
+
+#include "engine/core/LoadContext.h"
+#include "engine/io/Json.h"
+
+namespace tb {
+
+std::shared_ptr<const SoundClipData> SoundBank::load(const std::string& root, const std::string& asset,
+                                                     std::string& error) {
+  if (auto it = clips_.find(asset); it != clips_.end()) return it->second;
+  const std::string shown = "assets/" + asset;
+  Value doc;
+  const std::string file = root + "/" + shown;
+  if (!readJsonFile(file, doc, error)) {
+    error = shown + error.substr(file.size());  // the path as the data names it
+    return nullptr;
+  }
+  LoadContext ctx;
+  ctx.file = shown;
+  auto clip = std::make_shared<SoundClipData>();
+  if (!doc.isObject())
+    ctx.fail("expected a sound preset object");
+  else
+    readSoundPreset(doc, clip->preset, ctx);
+  if (!ctx.errors.empty()) {
+    error.clear();
+    for (const auto& e : ctx.errors) error += (error.empty() ? "" : "; ") + e;
+    return nullptr;
+  }
+  clip->asset = asset;
+  clip->name = std::filesystem::path(asset).stem().string();
+  clip->samples = synthesise(clip->preset);
+  clips_[asset] = clip;
+  return clip;
+}
+
+}  // namespace tb

@@ -1,0 +1,79 @@
+#include <gtest/gtest.h>
+
+#include "tests/anim/AnimProbe.h"
+
+namespace tb::test {
+namespace {
+
+// Frames of 0.125 s keep clip times exact in binary.
+constexpr float step = 0.125f;
+
+TEST_F(AnimFixture, TransformTracksInterpolateLinearly) {
+  GameObject& o = animated(R"({"states": [{"name": "A", "tracks": [
+      {"target": "position", "keys": [[0, [0, 0]], [1, [2, 4]]]},
+      {"target": "rotation", "keys": [[0, 0], [1, 90]]},
+      {"target": "scale", "keys": [[0, 1], [0.5, 2], [1, 1]]}]}]})",
+                           R"("position": [0, 0, 5])");
+  tw->frames(2, step);  // 0.25 s
+  const Transform& t = o.transform();
+  EXPECT_NEAR(t.localPosition().x, 0.5f, 1e-5);
+  EXPECT_NEAR(t.localPosition().y, 1.0f, 1e-5);
+  EXPECT_EQ(t.localPosition().z, 5);  // a 2D key leaves z alone
+  EXPECT_NEAR(t.localEulerAngles().z, 22.5f, 1e-3);
+  EXPECT_NEAR(t.localScale().x, 1.5f, 1e-5);
+  tw->frames(4, step);  // 0.75 s
+  EXPECT_NEAR(t.localScale().y, 1.5f, 1e-5);
+  tw->frames(10, step);  // past the end: the last keys hold
+  EXPECT_NEAR(t.localPosition().x, 2, 1e-5);
+  EXPECT_NEAR(t.localEulerAngles().z, 90, 1e-3);
+  EXPECT_NEAR(t.localScale().z, 1, 1e-5);
+}
+
+TEST_F(AnimFixture, FieldTracksWriteThroughReflection) {
+  GameObject& o = animated(R"({"states": [{"name": "A", "tracks": [
+      {"target": "AnimProbe.tint", "keys": [[0, [1, 0, 0, 1]], [1, [0, 0, 1, 0]]]},
+      {"target": "AnimProbe.alpha", "keys": [[0, 1], [0.5, 0]]},
+      {"target": "AnimProbe.lit", "keys": [[0, false], [0.5, true]]}]}]})");
+  tw->frames(2, step);  // 0.25 s
+  EXPECT_NEAR(probe(o).tint.r, 0.75f, 1e-5);
+  EXPECT_NEAR(probe(o).tint.b, 0.25f, 1e-5);
+  EXPECT_NEAR(probe(o).tint.a, 0.75f, 1e-5);
+  EXPECT_NEAR(probe(o).alpha, 0.5f, 1e-5);
+  EXPECT_FALSE(probe(o).lit);  // a bool is held, not blended
+  tw->frames(2, step);         // 0.5 s
+  EXPECT_NEAR(probe(o).tint.r, 0.5f, 1e-5);
+  EXPECT_EQ(probe(o).alpha, 0);
+  EXPECT_TRUE(probe(o).lit);
+}
+
+TEST_F(AnimFixture, TracksReachChildrenAndSwitchThemOnAndOff) {
+  GameObject& o = animated(R"({"states": [{"name": "A", "length": 2, "loop": true, "tracks": [
+      {"target": "active", "object": "Body/Glow", "keys": [[0, false], [0.5, true], [1, false]]},
+      {"target": "position", "object": "Body", "keys": [[0, [0, 0]], [2, [0, 8]]]}]}]})",
+                           R"("children": [{"name": "Body", "children": [{"name": "Glow"}]}])");
+  GameObject& body = *o.child(0);
+  GameObject& glow = *body.child(0);
+  tw->frames(1, step);
+  EXPECT_FALSE(glow.activeSelf());
+  EXPECT_NEAR(body.transform().localPosition().y, 0.5f, 1e-5);
+  tw->frames(4, step);  // 0.625 s
+  EXPECT_TRUE(glow.activeSelf());
+  tw->frames(4, step);  // 1.125 s
+  EXPECT_FALSE(glow.activeSelf());
+  tw->frames(8, step);  // 2.125 s: the loop starts over
+  EXPECT_NEAR(body.transform().localPosition().y, 0.5f, 1e-5);
+}
+
+TEST_F(AnimFixture, AFinishedClipLeavesItsObjectAlone) {
+  GameObject& o = animated(R"({"states": [{"name": "A", "tracks": [
+      {"target": "position", "keys": [[0, [0, 0]], [0.25, [1, 1]]]}]}]})");
+  tw->frames(4, step);
+  o.transform().setLocalPosition(Vec3(7, 7, 0));  // game code moves it afterwards
+  const auto stamp = o.transform().stamp();
+  tw->frames(4, step);
+  EXPECT_EQ(o.transform().localPosition(), Vec3(7, 7, 0));
+  EXPECT_EQ(o.transform().stamp(), stamp);
+}
+
+}  // namespace
+}  // namespace tb::test
