@@ -47,14 +47,21 @@ PrefsFile::~PrefsFile() { close(); }
 std::vector<LogEntry> PrefsFile::takeMessages() { return std::exchange(messages_, {}); }
 
 void PrefsFile::close() {
-  sqlite3_finalize(upsert_);
-  sqlite3_finalize(erase_);
-  upsert_ = erase_ = nullptr;
+  for (sqlite3_stmt** s : {&begin_, &commit_, &wipe_, &upsert_, &erase_}) {
+    sqlite3_finalize(*s);
+    *s = nullptr;
+  }
   if (db_) sqlite3_close(db_);
   db_ = nullptr;
 }
 
 bool PrefsFile::exec(const char* sql) { return sqlite3_exec(db_, sql, nullptr, nullptr, nullptr) == SQLITE_OK; }
+
+bool PrefsFile::run(sqlite3_stmt* statement) {
+  const int rc = sqlite3_step(statement);
+  sqlite3_reset(statement);
+  return rc == SQLITE_DONE;
+}
 
 bool PrefsFile::open(Store* loadInto) {
   close();
@@ -138,9 +145,10 @@ PrefsFile::Opened PrefsFile::tryOpen(Store* loadInto, std::string& why) {
   sqlite3_finalize(s);
   if (rc != SQLITE_DONE) return failed(rc);
 
-  if (sqlite3_prepare_v2(db_, kUpsert, -1, &upsert_, nullptr) != SQLITE_OK ||
-      sqlite3_prepare_v2(db_, kErase, -1, &erase_, nullptr) != SQLITE_OK)
-    return failed(sqlite3_extended_errcode(db_));
+  for (auto [sql, statement] :
+       {std::pair{"BEGIN IMMEDIATE", &begin_}, std::pair{"COMMIT", &commit_}, std::pair{"DELETE FROM prefs", &wipe_},
+        std::pair{kUpsert, &upsert_}, std::pair{kErase, &erase_}})
+    if (sqlite3_prepare_v2(db_, sql, -1, statement, nullptr) != SQLITE_OK) return failed(sqlite3_extended_errcode(db_));
   sqlite3_db_config(db_, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 0, nullptr);
 
   if (loadInto) {
@@ -199,8 +207,8 @@ bool PrefsFile::write(const WriteBatch& batch) {
     error_ = path_ + ": not open";
     return false;
   }
-  if (!exec("BEGIN IMMEDIATE")) return fail("cannot start a write-out");
-  if (batch.wipe && !exec("DELETE FROM prefs")) return fail("cannot wipe");
+  if (!run(begin_)) return fail("cannot start a write-out");
+  if (batch.wipe && !run(wipe_)) return fail("cannot wipe");
   for (std::size_t i = 0; i < batch.size(); ++i) {
     const WriteChange& c = batch[i];
     sqlite3_stmt* s = c.op == WriteChange::Op::Delete ? erase_ : upsert_;
@@ -209,12 +217,11 @@ bool PrefsFile::write(const WriteBatch& batch) {
       sqlite3_bind_int(s, 2, c.number);
     else if (c.op == WriteChange::Op::SetText)
       sqlite3_bind_text(s, 2, c.text.data(), static_cast<int>(c.text.size()), SQLITE_STATIC);
-    const int rc = sqlite3_step(s);
-    sqlite3_reset(s);
+    const bool done = run(s);
     sqlite3_clear_bindings(s);
-    if (rc != SQLITE_DONE) return fail("cannot write '" + c.key + "'");
+    if (!done) return fail("cannot write '" + c.key + "'");
   }
-  if (!exec("COMMIT")) return fail("cannot commit");
+  if (!run(commit_)) return fail("cannot commit");
   return true;
 }
 

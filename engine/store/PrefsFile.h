@@ -50,11 +50,16 @@ class PrefsFile {
   Opened tryOpen(Store* loadInto, std::string& why);
   bool setAside(const std::string& why);
   bool exec(const char* sql);
+  bool run(sqlite3_stmt* statement);
   bool fail(const std::string& what);
 
   std::string dir_;
   std::string path_;
   sqlite3* db_ = nullptr;
+  // Prepared once: a write-out parses no SQL.
+  sqlite3_stmt* begin_ = nullptr;
+  sqlite3_stmt* commit_ = nullptr;
+  sqlite3_stmt* wipe_ = nullptr;
   sqlite3_stmt* upsert_ = nullptr;
   sqlite3_stmt* erase_ = nullptr;
   std::string error_;

@@ -5,7 +5,6 @@
 
 #include "engine/core/Log.h"
 #include "engine/core/Value.h"
-#include "engine/core/World.h"
 #include "engine/store/PrefsFile.h"
 #include "engine/store/WriteBehind.h"
 
@@ -13,12 +12,12 @@ namespace tb {
 
 StoreModule::StoreModule() = default;
 
-StoreModule::StoreModule(const std::string& dataDir) {
+StoreModule::StoreModule(const std::string& dataDir, std::chrono::milliseconds writeInterval) {
   auto file = std::make_unique<PrefsFile>(dataDir);
   const bool opened = file->open(&store_);
   for (const auto& m : file->takeMessages()) Log::write(m.level, m.message);
   if (!opened) Log::error("store: cannot open " + file->error() + "; values stay in memory and opening is retried");
-  writer_ = std::make_unique<WriteBehind>(std::move(file));
+  writer_ = std::make_unique<WriteBehind>(std::move(file), writeInterval);
 }
 
 StoreModule::~StoreModule() {
@@ -35,27 +34,29 @@ bool StoreModule::flush() {
   return ok;
 }
 
-void StoreModule::writeOut(double now) {
-  lastWriteOut_ = now;
-  if (!store_.changed()) return;
-  if (writer_) {
+std::uint64_t StoreModule::writeOuts() const { return writer_ ? writer_->writeOuts() : 0; }
+
+void StoreModule::writeOutNow() {
+  if (writer_)
     writer_->handOff(store_);
-  } else {
+  else
     store_.forgetChanges();
+}
+
+void StoreModule::endFrame(World&) {
+  if (!writer_) {
+    store_.forgetChanges();
+    return;
   }
+  writer_->drain(store_);
+  if (store_.changed()) writer_->stage(store_);
 }
 
-void StoreModule::endFrame(World& world) {
-  if (writer_) writer_->drain(store_);
-  const double now = world.time().unscaledTime;
-  if (store_.changed() && now - lastWriteOut_ >= writeInterval) writeOut(now);
+void StoreModule::focusChanged(World&, bool gained) {
+  if (!gained) writeOutNow();
 }
 
-void StoreModule::focusChanged(World& world, bool gained) {
-  if (!gained) writeOut(world.time().unscaledTime);
-}
-
-void StoreModule::sceneUnloading(World& world) { writeOut(world.time().unscaledTime); }
+void StoreModule::sceneUnloading(World&) { writeOutNow(); }
 
 void StoreModule::shutdown(World&) {
   if (writer_) writer_->finish(store_);

@@ -1,11 +1,13 @@
 #pragma once
 // The store as a frame module. Values live in memory (store()); changes are
-// written behind to `<data dir>/prefs.db` at most every writeInterval of
-// unscaled time while something changed (so they go on while the game is
-// paused), and always at focus loss, at every scene load and at a normal exit.
-// A module made without a data dir (a world without the app, as in tests) is
-// memory only.
+// written behind to `<data dir>/prefs.db` by a writer thread: at most every
+// write interval of real time while something changed (so also while the
+// game's time scale is 0), and always at focus loss, at every scene load and
+// at a normal exit. A module made without a data dir (a world without the
+// app, as in tests) is memory only.
 
+#include <chrono>
+#include <cstdint>
 #include <memory>
 #include <string>
 
@@ -18,12 +20,12 @@ class WriteBehind;
 
 class StoreModule : public Module {
  public:
-  static constexpr double writeInterval = 0.25;  // seconds
+  static constexpr std::chrono::milliseconds defaultWriteInterval{250};
 
   StoreModule();  // memory only
   // Opens the file and reads it now; a file that cannot be opened is logged,
   // and opening is tried again at each write-out.
-  explicit StoreModule(const std::string& dataDir);
+  explicit StoreModule(const std::string& dataDir, std::chrono::milliseconds writeInterval = defaultWriteInterval);
   ~StoreModule() override;
 
   Store& store() { return store_; }
@@ -33,6 +35,8 @@ class StoreModule : public Module {
   // Writes the changes out now and waits for the file; true when everything
   // is in it (always true when memory only).
   bool flush();
+  // Write-outs committed so far (0 when memory only).
+  std::uint64_t writeOuts() const;
 
   void endFrame(World& world) override;
   void focusChanged(World& world, bool gained) override;
@@ -41,11 +45,10 @@ class StoreModule : public Module {
   void dump(const World& world, Value& root) const override;
 
  private:
-  void writeOut(double now);
+  void writeOutNow();
 
   Store store_;
   std::unique_ptr<WriteBehind> writer_;
-  double lastWriteOut_ = -1e300;
 };
 
 }  // namespace tb

@@ -6,7 +6,8 @@
 
 namespace tb {
 
-WriteBehind::WriteBehind(std::unique_ptr<PrefsFile> file) : file_(std::move(file)) {
+WriteBehind::WriteBehind(std::unique_ptr<PrefsFile> file, std::chrono::milliseconds interval)
+    : file_(std::move(file)), interval_(interval) {
   // A file that could not be opened has been reported already.
   failing_ = !file_->isOpen();
   thread_ = std::thread([this] { run(); });
@@ -17,11 +18,17 @@ WriteBehind::~WriteBehind() {
     {
       std::lock_guard lock(mutex_);
       stop_ = true;
-      ++handed_;
+      ++urgent_;
     }
     wake_.notify_one();
     thread_.join();
   }
+}
+
+void WriteBehind::stage(Store& store) {
+  if (stopped_) return;
+  std::lock_guard lock(mutex_);
+  store.takeChanges(inbox_);
 }
 
 void WriteBehind::handOff(Store& store) {
@@ -29,7 +36,7 @@ void WriteBehind::handOff(Store& store) {
   {
     std::lock_guard lock(mutex_);
     store.takeChanges(inbox_);
-    ++handed_;
+    ++urgent_;
   }
   wake_.notify_one();
 }
@@ -38,7 +45,7 @@ bool WriteBehind::flush(Store& store) {
   if (stopped_) return false;
   std::unique_lock lock(mutex_);
   store.takeChanges(inbox_);
-  const std::uint64_t mine = ++handed_;
+  const std::uint64_t mine = ++urgent_;
   wake_.notify_one();
   settled_.wait(lock, [&] { return attempted_ >= mine; });
   return written_ >= mine;
@@ -50,7 +57,7 @@ bool WriteBehind::finish(Store& store) {
   {
     std::lock_guard lock(mutex_);
     store.takeChanges(inbox_);
-    mine = ++handed_;
+    mine = ++urgent_;
     stop_ = true;
   }
   wake_.notify_one();
@@ -88,6 +95,7 @@ bool WriteBehind::attempt() {
   else if (ok && failing_)
     news.push_back({LogLevel::Info, "store: writing " + file_->path() + " works again"});
   failing_ = !ok;
+  if (ok) ++writeOuts_;
   if (!news.empty() || (opening && ok && file_->startedAfresh())) {
     std::lock_guard lock(mutex_);
     for (auto& n : news) messages_.push_back(std::move(n));
@@ -101,12 +109,8 @@ void WriteBehind::run() {
   std::unique_lock lock(mutex_);
   std::uint64_t taken = 0;
   for (;;) {
-    auto due = [&] { return stop_ || handed_ != taken; };
-    if (failing_ && !work_.empty())
-      wake_.wait_for(lock, retryInterval, due);
-    else
-      wake_.wait(lock, due);
-    taken = handed_;
+    wake_.wait_for(lock, interval_, [&] { return stop_ || urgent_ != taken; });
+    taken = urgent_;
     const bool stopping = stop_;
     if (!inbox_.empty()) {
       if (work_.empty())

@@ -102,43 +102,49 @@ TEST_F(Persistence, TheFileIsInWalModeAndCommittedAtEachWriteOut) {
   EXPECT_EQ(raw.scalar("PRAGMA journal_mode"), "wal");
 }
 
-// The write-out runs on unscaled time: at most every 250 ms while something
-// changes, also while the game is paused (time scale 0).
-TEST_F(Persistence, TimedWriteOutRunsOnUnscaledTime) {
-  StoreWorld w(dir.path());
-  w.world().time().timeScale = 0;
-  w.store().setInt("Coins", 1);
-  w.frames(1);  // the first change goes out at once
-  ASSERT_FALSE(w.store().changed());
-  int framesUntilWritten = 0;
-  while (framesUntilWritten < 100) {
-    w.store().setText("TimedRewardsTime", std::to_string(framesUntilWritten));
-    w.frames(1);
-    ++framesUntilWritten;
-    if (!w.store().changed()) break;
+// Polls `file` until `key` reads `value` (true) or a second has passed.
+bool appears(const std::string& file, const std::string& key, const std::string& value) {
+  for (int i = 0; i < 200; ++i) {
+    if (RawDb::valueIn(file, key) == value) return true;
+    std::this_thread::sleep_for(std::chrono::milliseconds(5));
   }
-  EXPECT_EQ(framesUntilWritten, 15);  // 15 frames of 1/60 s
-  ASSERT_TRUE(w.module().flush());
-  EXPECT_EQ(RawDb(db()).value("TimedRewardsTime"), "14");
+  return false;
+}
+
+// The timed write-out runs on real time, so it goes on while the game is
+// paused (time scale 0), and at most once per interval however often the
+// game sets a key.
+TEST_F(Persistence, TimedWriteOutGoesOnWhilePausedAtMostOncePerInterval) {
+  const auto interval = std::chrono::milliseconds(40);
+  StoreWorld w(dir.path(), interval);
+  w.world().time().timeScale = 0;
+  const auto start = std::chrono::steady_clock::now();
+  int n = 0;
+  while (std::chrono::steady_clock::now() - start < 5 * interval) {
+    w.store().setText("TimedRewardsTime", std::to_string(++n));
+    w.frames(1);
+    std::this_thread::sleep_for(std::chrono::milliseconds(1));
+  }
+  const auto elapsed = std::chrono::steady_clock::now() - start;
+  const std::uint64_t writeOuts = w.module().writeOuts();
+  EXPECT_GE(writeOuts, 1u);
+  EXPECT_LE(writeOuts, static_cast<std::uint64_t>(elapsed / interval) + 1);
+  EXPECT_TRUE(appears(db(), "TimedRewardsTime", std::to_string(n)));  // no event needed
 }
 
 // Focus loss and a scene load write out at once, without waiting for the timer.
 TEST_F(Persistence, FocusLossAndSceneLoadWriteOutAtOnce) {
-  StoreWorld w(dir.path());
+  StoreWorld w(dir.path(), std::chrono::hours(1));
   w.world().setBuildList({"a", "b"});
-  w.frames(1);
   w.store().setInt("Coins", 1);
   w.world().input().focusChanges.push_back(false);
   w.frames(1);
-  EXPECT_FALSE(w.store().changed());
+  EXPECT_TRUE(appears(db(), "Coins", "1"));
   w.store().setInt("Coins", 2);
-  w.world().input().focusChanges.push_back(true);
-  w.frames(1);
-  EXPECT_TRUE(w.store().changed());  // focus gained is no reason
   ASSERT_TRUE(w.world().loadSceneNow(1));
-  EXPECT_FALSE(w.store().changed());
+  EXPECT_TRUE(appears(db(), "Coins", "2"));
   ASSERT_TRUE(w.module().flush());
-  EXPECT_EQ(RawDb(db()).value("Coins"), "2");
+  EXPECT_EQ(w.module().writeOuts(), 2u);
 }
 
 // A value of the wrong kind in the file reads as absent, is logged once, and

@@ -10,9 +10,9 @@
 
 namespace tb::test {
 
-StoreWorld::StoreWorld(const std::string& dir) {
+StoreWorld::StoreWorld(const std::string& dir, std::chrono::milliseconds writeInterval) {
   world_ = std::make_unique<World>();
-  auto m = dir.empty() ? std::make_unique<StoreModule>() : std::make_unique<StoreModule>(dir);
+  auto m = dir.empty() ? std::make_unique<StoreModule>() : std::make_unique<StoreModule>(dir, writeInterval);
   module_ = m.get();
   world_->addModule(std::move(m));
 }

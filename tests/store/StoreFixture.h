@@ -3,6 +3,7 @@
 // folder, the log searched by text, and a direct SQLite view of a store file
 // that does not go through the store's own code.
 
+#include <chrono>
 #include <cstdint>
 #include <memory>
 #include <optional>
@@ -20,7 +21,8 @@ namespace tb::test {
 // `dir` is empty).
 class StoreWorld {
  public:
-  explicit StoreWorld(const std::string& dir);
+  explicit StoreWorld(const std::string& dir,
+                      std::chrono::milliseconds writeInterval = StoreModule::defaultWriteInterval);
   World& world() { return *world_; }
   StoreModule& module() { return *module_; }
   Store& store() { return module_->store(); }
