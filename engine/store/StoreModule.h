@@ -30,7 +30,6 @@ class StoreModule : public Module {
 
   Store& store() { return store_; }
   const Store& store() const { return store_; }
-  bool persistent() const { return writer_ != nullptr; }
 
   // Writes the changes out now and waits for the file; true when everything
   // is in it (always true when memory only).

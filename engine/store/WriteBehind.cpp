@@ -67,8 +67,8 @@ bool WriteBehind::finish(Store& store) {
   return written_ >= mine;
 }
 
-bool WriteBehind::drain(Store& store) {
-  if (!hasNews_.exchange(false)) return false;
+void WriteBehind::drain(Store& store) {
+  if (!hasNews_.exchange(false)) return;
   std::vector<LogEntry> messages;
   bool afresh;
   {
@@ -78,7 +78,6 @@ bool WriteBehind::drain(Store& store) {
   }
   for (const auto& m : messages) Log::write(m.level, m.message);
   if (afresh) store.markAllChanged();
-  return afresh;
 }
 
 // Writer thread.

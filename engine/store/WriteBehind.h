@@ -50,9 +50,9 @@ class WriteBehind {
   // Returns as flush() does. Later hand-offs are dropped.
   bool finish(Store& store);
 
-  // Main thread: logs the writer's messages; true when the file was started
-  // afresh since the last call (so the store must write everything again).
-  bool drain(Store& store);
+  // Main thread: logs the writer's messages; when the file had to be started
+  // afresh, makes the store write everything again.
+  void drain(Store& store);
   // Write-outs committed so far.
   std::uint64_t writeOuts() const { return writeOuts_; }
 
