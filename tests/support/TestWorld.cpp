@@ -4,6 +4,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <array>
 #include <cstdlib>
 #include <filesystem>
@@ -50,9 +51,14 @@ void TestWorld::frames(int n, float dt) {
 RunResult runTwinblade(const std::vector<std::string>& args) {
   int pipefd[2];
   RunResult r;
+  // A run that names no data folder gets a fresh per-user folder of its own:
+  // tests never touch the user's saved progress, nor each other's.
+  TempDir home;
+  const bool ownFolder = std::find(args.begin(), args.end(), "--data-dir") == args.end();
   if (pipe(pipefd) != 0) return r;
   pid_t pid = fork();
   if (pid == 0) {
+    if (ownFolder) setenv("XDG_DATA_HOME", home.path().c_str(), 1);
     dup2(pipefd[1], 1);
     dup2(pipefd[1], 2);
     close(pipefd[0]);

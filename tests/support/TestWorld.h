@@ -35,7 +35,8 @@ struct RunResult {
   int status = -1;
   std::string output;  // stdout and stderr
 };
-// Runs the twinblade binary with the given arguments (no shell).
+// Runs the twinblade binary with the given arguments (no shell). Without
+// --data-dir, the run's per-user data folder is a fresh temporary one.
 RunResult runTwinblade(const std::vector<std::string>& args);
 
 // A fresh, empty temporary folder, removed by the destructor.
