@@ -1,21 +1,38 @@
 #include "app/Modules.h"
 
+#include <cstdio>
+#include <memory>
+#include <string>
+
 #include "app/App.h"
+#include "engine/gfx/RenderModule.h"
+#include "engine/gfx/WindowModule.h"
+#include "engine/ui/UiModule.h"
 
 namespace tb {
 
 bool addEngineModules(App& app, World& world, const Options& options) {
   (void)app;
-  (void)world;
-  (void)options;
   // Order matters within each frame step:
   // 1. the platform: window or offscreen surface (input, focus, drawing)
+  if (!options.headless) {
+    auto window = std::make_unique<WindowModule>();
+    std::string error;
+    if (!window->open(world, error)) {
+      std::fprintf(stderr, "twinblade: %s (run with --headless to play without a display)\n", error.c_str());
+      return false;
+    }
+    world.addModule(std::move(window));
+  }
   // 2. the store (written behind; writes out at focus loss, scene load, exit)
   // 3. the services (ads, web, toasts) -- before the UI, so a full-screen ad takes the pointer first
   // 4. the UI (selection, clicks)
+  world.addModule(std::make_unique<UiModule>());
   // 5. physics
   // 6. animation, particles, camera shake
   // 7. sound
+  // 8. drawing, last: it draws what every other module left for this frame
+  world.addModule(std::make_unique<RenderModule>());
   return true;
 }
 
