@@ -61,6 +61,8 @@ struct RenderTarget::Impl {
   SDL_Surface* surface = nullptr;
   SDL_Renderer* renderer = nullptr;
   std::vector<SDL_Texture*> textures;
+  std::vector<RenderTarget::Recipe> recipes;
+  RenderTarget::Recipe next;  // of the texture being made
   std::unordered_map<std::uint64_t, TextureInfo> pictures;
   struct TextEntry {
     std::string content, font;
@@ -91,6 +93,7 @@ struct RenderTarget::Impl {
       SDL_SetTextureBlendMode(t, SDL_BLENDMODE_BLEND);
       out = {static_cast<int>(textures.size()), s->w, s->h};
       textures.push_back(t);
+      recipes.push_back(next);
     }
     SDL_FreeSurface(s);
     return out.id;
@@ -173,6 +176,7 @@ bool RenderTarget::resize(int w, int h) {
   for (SDL_Texture*& t : impl_->textures)
     if (t) SDL_DestroyTexture(t);
   impl_->textures.clear();
+  impl_->recipes.clear();
   impl_->pictures.clear();
   impl_->texts.clear();
   impl_->dot = {};
@@ -191,6 +195,7 @@ TextureInfo RenderTarget::picture(const PictureInfo& picture, int pictureId, int
   SDL_Surface* s = rw ? IMG_LoadSizedSVG_RW(rw, bw, bh) : nullptr;
   if (rw) SDL_RWclose(rw);
   ++RenderStats::rasterisations;
+  impl_->next = {picture.file, {}, bw, bh, 0, 0};
   TextureInfo t;
   impl_->adopt(s, t);
   impl_->pictures.emplace(key, t);
@@ -213,6 +218,7 @@ TextureInfo RenderTarget::text(std::uint64_t key, const std::string& content, co
   SDL_Surface* s = wrapWidth > 0 ? TTF_RenderUTF8_Blended_Wrapped(f, content.c_str(), white, static_cast<Uint32>(wrapWidth))
                                  : TTF_RenderUTF8_Blended(f, content.c_str(), white);
   ++RenderStats::textRenders;
+  impl_->next = {impl_->fontFiles[font], content, 0, 0, px, wrapWidth};
   impl_->adopt(s, e.tex);
   return e.tex;
 }
@@ -230,6 +236,7 @@ TextureInfo RenderTarget::dot() {
       float a = std::clamp((1.0f - std::sqrt(dx * dx + dy * dy)) * n / 2, 0.0f, 1.0f);
       px[y * (s->pitch / 4) + x] = (Uint32(a * 255) << 24) | 0xFFFFFFu;
     }
+  impl_->next = {};
   impl_->adopt(s, impl_->dot);
   return impl_->dot;
 }
@@ -292,6 +299,8 @@ bool RenderTarget::savePng(const std::string& file) {
   if (!ok) Log::error("screenshot: cannot write " + file + ": " + SDL_GetError());
   return ok;
 }
+
+const RenderTarget::Recipe& RenderTarget::recipe(int id) const { return impl_->recipes[static_cast<std::size_t>(id)]; }
 
 void* RenderTarget::nativeRenderer() const { return impl_->renderer; }
 void* RenderTarget::nativeTexture(int id) const {

@@ -49,9 +49,16 @@ class RenderTarget {
   void present();
   bool savePng(const std::string& file);
 
-  // For the benchmark's bare replay: the SDL_Renderer* and SDL_Texture*.
+  // For the benchmark's bare replay: the SDL_Renderer*, SDL_Texture* and
+  // what each texture was made from.
   void* nativeRenderer() const;
   void* nativeTexture(int id) const;
+  struct Recipe {
+    std::string file;  // an SVG picture, or a font for a text
+    std::string text;
+    int width = 0, height = 0, px = 0, wrap = 0;
+  };
+  const Recipe& recipe(int id) const;
 
  private:
   struct Impl;

@@ -97,6 +97,13 @@ const PictureInfo* PictureLibrary::find(const SpriteAsset& sprite) {
 
 const PictureInfo& PictureLibrary::get(int id) { return library().pictures[static_cast<std::size_t>(id)]; }
 
+void PictureLibrary::forget() {
+  Library& lib = library();
+  lib.pictures.clear();
+  lib.byFile.clear();
+  lib.reported.clear();
+}
+
 bool FieldTraits<SpriteAsset>::read(const Value& v, SpriteAsset& out, LoadContext& ctx) {
   AssetPath asset;
   if (!FieldTraits<AssetPath>::read(v, asset, ctx)) return false;

@@ -44,6 +44,9 @@ class PictureLibrary {
   // null (logged once per path) when it cannot be loaded.
   static const PictureInfo* find(const SpriteAsset& sprite);
   static const PictureInfo& get(int id);
+  // Forgets every loaded picture, as at start-up (benchmarks of a cold start).
+  // Sprites that found a picture before must not be drawn afterwards.
+  static void forget();
 };
 
 template <>
