@@ -44,7 +44,6 @@ class ParticleEffect : public Component {
   // late step).
   void step(float dt);
   const std::vector<Particle>& particles() const { return particles_; }
-  bool alive() const { return !particles_.empty() || (loop && isActiveAndEnabled()); }
 
  private:
   void emit(int n);
