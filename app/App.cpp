@@ -2,6 +2,7 @@
 
 #include "app/Modules.h"
 
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -174,10 +175,18 @@ void App::applyScript() {
 
 int App::run() {
   World& w = *world_;
+  // Headless frames take the fixed frame time; a window runs on real time.
+  auto last = std::chrono::steady_clock::now();
   while (!finished()) {
     applyScript();
     if (quit_) break;
-    w.frame(options_.dt);
+    float dt = options_.dt;
+    if (!options_.headless) {
+      auto now = std::chrono::steady_clock::now();
+      dt = std::chrono::duration<float>(now - last).count();
+      last = now;
+    }
+    w.frame(dt);
   }
   w.shutdown();
   if (!options_.screenshotFile.empty()) w.captureScreen(options_.screenshotFile);

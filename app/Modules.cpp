@@ -1,10 +1,17 @@
 #include "app/Modules.h"
 
+#include <cstdio>
+#include <memory>
+#include <string>
+
 #include "app/App.h"
 #include "engine/anim/AnimationModule.h"
 #include "engine/audio/AudioModule.h"
+#include "engine/gfx/RenderModule.h"
+#include "engine/gfx/WindowModule.h"
 #include "engine/store/DataDir.h"
 #include "engine/store/StoreModule.h"
+#include "engine/ui/UiModule.h"
 
 namespace tb {
 
@@ -12,6 +19,15 @@ bool addEngineModules(App& app, World& world, const Options& options) {
   (void)app;
   // Order matters within each frame step:
   // 1. the platform: window or offscreen surface (input, focus, drawing)
+  if (!options.headless) {
+    auto window = std::make_unique<WindowModule>();
+    std::string error;
+    if (!window->open(world, error)) {
+      std::fprintf(stderr, "twinblade: %s (run with --headless to play without a display)\n", error.c_str());
+      return false;
+    }
+    world.addModule(std::move(window));
+  }
   // 2. the store (written behind; writes out at focus loss, scene load, exit)
   {
     const std::string dir = resolveDataDir(options.dataDir);
@@ -22,6 +38,7 @@ bool addEngineModules(App& app, World& world, const Options& options) {
   }
   // 3. the services (ads, web, toasts) -- before the UI, so a full-screen ad takes the pointer first
   // 4. the UI (selection, clicks)
+  world.addModule(std::make_unique<UiModule>());
   // 5. physics
   // 6. animation, particles, camera shake
   // (module<> rather than addModule: the scene check before this has already
@@ -30,6 +47,8 @@ bool addEngineModules(App& app, World& world, const Options& options) {
   // 7. sound: heard only with a window; headless runs just record the plays
   AudioModule& audio = world.module<AudioModule>();
   if (!options.headless) audio.openDevice();
+  // 8. drawing, last: it draws what every other module left for this frame
+  world.addModule(std::make_unique<RenderModule>());
   return true;
 }
 

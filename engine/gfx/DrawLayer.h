@@ -1,0 +1,20 @@
+#pragma once
+// A module that draws above the scene's sprites and below the debug buttons
+// and overlays (the UI). The render module visits every module that is one.
+
+#include "engine/gfx/Painter.h"
+#include "engine/gfx/Viewport.h"
+
+namespace tb {
+
+class World;
+
+class DrawLayer {
+ public:
+  virtual ~DrawLayer() = default;
+  // `viewport` is the letterboxed area in target pixels; `pixelsPerPoint` is
+  // target pixels per window pixel (above 1 on a high-density display).
+  virtual void draw(World& world, Painter& painter, const PixelRect& viewport, float pixelsPerPoint) = 0;
+};
+
+}  // namespace tb

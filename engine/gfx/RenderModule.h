@@ -1,0 +1,77 @@
+#pragma once
+// Draws the frame: the main camera's background, sprites and particles in
+// sorting order, the draw layers (UI), the debug GUI's buttons, then the
+// overlays (toasts, banners, full-screen screens) above everything. In a
+// window it draws every frame; headless it draws only when a screenshot is
+// asked for, into a software surface of the screen's size. Its late step
+// advances particles and camera shakes.
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/core/Handle.h"
+#include "engine/core/Module.h"
+#include "engine/gfx/DrawList.h"
+#include "engine/gfx/RenderTarget.h"
+
+namespace tb {
+
+class Camera;
+class CameraShaker;
+class ParticleEffect;
+class SpriteRenderer;
+
+class RenderModule : public Module {
+ public:
+  RenderModule();
+  ~RenderModule() override;
+
+  void lateUpdate(World& world) override;
+  void render(World& world) override;
+  void sceneLoaded(World& world) override;
+
+  // Builds this frame's draw list for `target` (no SDL call but texture
+  // creation), then issues it.
+  void buildFrame(World& world, RenderTarget& target, DrawList& list);
+  void drawFrame(World& world, RenderTarget& target);
+  // The software surface of the screen's size, made on first use.
+  RenderTarget* offscreen(World& world);
+  // Draws the world as it stands into the offscreen surface and writes a PNG.
+  bool capture(World& world, const std::string& pngFile);
+  const DrawList& lastList() const { return list_; }
+
+  void add(Camera& c);
+  void remove(Camera& c);
+  void add(SpriteRenderer& s);
+  void remove(SpriteRenderer& s);
+  void add(ParticleEffect& p);
+  void remove(ParticleEffect& p);
+  void add(CameraShaker& s);
+  void remove(CameraShaker& s);
+
+  Camera* mainCamera(World& world) const;
+
+ private:
+  struct Item {
+    int layer, order;
+    std::uint32_t seq;
+    Handle component;
+    bool particles;
+  };
+  void install(World& world);
+  void drawScene(World& world, class Painter& painter, const PixelRect& viewport);
+  void drawDebugAndOverlays(World& world, class Painter& painter, float pixelsPerPoint);
+
+  std::vector<Handle> cameras_, sprites_, particles_, shakers_;
+  std::vector<std::uint32_t> spriteSeq_, particleSeq_;
+  std::uint32_t nextSeq_ = 0;
+  std::vector<Item> items_;
+  DrawList list_;
+  std::unique_ptr<RenderTarget> offscreen_;
+  bool installed_ = false;
+  std::uint64_t lastPresent_ = 0;
+};
+
+}  // namespace tb

@@ -1,0 +1,310 @@
+#include "engine/gfx/RenderTarget.h"
+
+#include <SDL.h>
+#include <SDL_image.h>
+#include <SDL_ttf.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+#include <map>
+#include <unordered_map>
+#include <vector>
+
+#include "engine/core/Log.h"
+#include "engine/gfx/RenderStats.h"
+#include "engine/io/Json.h"
+
+namespace tb {
+
+static_assert(sizeof(DrawVertex) == sizeof(SDL_Vertex), "DrawVertex mirrors SDL_Vertex");
+
+namespace {
+
+// Sizes rasterised: 2^(k/4) rounded up, so that drawn sizes share textures.
+int bucket(int px) {
+  if (px <= 4) return px < 1 ? 1 : px;
+  if (px >= 2048) return 2048;
+  float k = std::ceil(std::log2(float(px)) * 4.0f - 1e-4f);
+  return static_cast<int>(std::ceil(std::exp2(k / 4.0f)));
+}
+
+std::string fontFile(const std::string& root, const std::string& name) {
+  // assets/fonts/fonts.json: {"fonts": {"default": ["file or path", ...], ...}}
+  // Each name lists candidates, the first that exists wins.
+  std::vector<std::string> candidates;
+  std::string text, error;
+  Value doc;
+  if (readTextFile(root + "/assets/fonts/fonts.json", text) && parseJson(text, doc, error)) {
+    const Value* fonts = doc.find("fonts");
+    const Value* list = fonts ? fonts->find(name) : nullptr;
+    if (!list && fonts) list = fonts->find("default");
+    if (list && list->isArray())
+      for (const Value& f : list->asArray())
+        if (f.isString())
+          candidates.push_back(f.asString()[0] == '/' ? f.asString() : root + "/assets/fonts/" + f.asString());
+  }
+  candidates.push_back("/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf");
+  for (const auto& c : candidates)
+    if (SDL_RWops* rw = SDL_RWFromFile(c.c_str(), "rb")) {
+      SDL_RWclose(rw);
+      return c;
+    }
+  return {};
+}
+
+}  // namespace
+
+struct RenderTarget::Impl {
+  std::string root;
+  SDL_Window* window = nullptr;
+  SDL_Surface* surface = nullptr;
+  SDL_Renderer* renderer = nullptr;
+  std::vector<SDL_Texture*> textures;
+  std::vector<RenderTarget::Recipe> recipes;
+  RenderTarget::Recipe next;  // of the texture being made
+  std::unordered_map<std::uint64_t, TextureInfo> pictures;
+  struct TextEntry {
+    std::string content, font;
+    int px = 0, wrap = 0;
+    TextureInfo tex;
+  };
+  std::unordered_map<std::uint64_t, TextEntry> texts;
+  std::map<std::pair<std::string, int>, TTF_Font*> fonts;
+  std::map<std::string, std::string> fontFiles;
+  TextureInfo dot;
+  bool ttf = false;
+
+  ~Impl() {
+    for (SDL_Texture* t : textures)
+      if (t) SDL_DestroyTexture(t);
+    for (auto& [_, f] : fonts)
+      if (f) TTF_CloseFont(f);
+    if (renderer) SDL_DestroyRenderer(renderer);
+    if (surface) SDL_FreeSurface(surface);
+    if (ttf) TTF_Quit();
+  }
+
+  int adopt(SDL_Surface* s, TextureInfo& out) {
+    out = {};
+    if (!s) return -1;
+    SDL_Texture* t = SDL_CreateTextureFromSurface(renderer, s);
+    if (t) {
+      SDL_SetTextureBlendMode(t, SDL_BLENDMODE_BLEND);
+      out = {static_cast<int>(textures.size()), s->w, s->h};
+      textures.push_back(t);
+      recipes.push_back(next);
+    }
+    SDL_FreeSurface(s);
+    return out.id;
+  }
+
+  void release(TextureInfo& t) {
+    if (t.id >= 0 && textures[static_cast<std::size_t>(t.id)]) {
+      SDL_DestroyTexture(textures[static_cast<std::size_t>(t.id)]);
+      textures[static_cast<std::size_t>(t.id)] = nullptr;
+    }
+    t = {};
+  }
+
+  TTF_Font* font(const std::string& name, int px) {
+    if (!ttf) ttf = TTF_Init() == 0;
+    if (!ttf) return nullptr;
+    auto key = std::make_pair(name, px);
+    if (auto it = fonts.find(key); it != fonts.end()) return it->second;
+    auto file = fontFiles.find(name);
+    if (file == fontFiles.end()) file = fontFiles.emplace(name, fontFile(root, name)).first;
+    TTF_Font* f = file->second.empty() ? nullptr : TTF_OpenFont(file->second.c_str(), px);
+    if (!f) Log::error("text: no font for '" + name + "'");
+    fonts.emplace(key, f);
+    return f;
+  }
+};
+
+RenderTarget::RenderTarget(std::unique_ptr<Impl> impl) : impl_(std::move(impl)) {}
+RenderTarget::~RenderTarget() = default;
+
+std::unique_ptr<RenderTarget> RenderTarget::offscreen(int w, int h, const std::string& dataRoot) {
+  auto impl = std::make_unique<Impl>();
+  impl->root = dataRoot;
+  impl->surface = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_ARGB8888);
+  impl->renderer = impl->surface ? SDL_CreateSoftwareRenderer(impl->surface) : nullptr;
+  if (!impl->renderer) {
+    Log::error(std::string("offscreen drawing: ") + SDL_GetError());
+    return nullptr;
+  }
+  return std::unique_ptr<RenderTarget>(new RenderTarget(std::move(impl)));
+}
+
+std::unique_ptr<RenderTarget> RenderTarget::forWindow(void* sdlWindow, const std::string& dataRoot) {
+  auto impl = std::make_unique<Impl>();
+  impl->root = dataRoot;
+  impl->window = static_cast<SDL_Window*>(sdlWindow);
+  // No SDL_RENDERER_ACCELERATED: SDL picks the best renderer and falls back to software.
+  impl->renderer = SDL_CreateRenderer(impl->window, -1, SDL_RENDERER_PRESENTVSYNC);
+  if (!impl->renderer) impl->renderer = SDL_CreateRenderer(impl->window, -1, 0);
+  if (!impl->renderer) {
+    Log::error(std::string("window drawing: ") + SDL_GetError());
+    return nullptr;
+  }
+  return std::unique_ptr<RenderTarget>(new RenderTarget(std::move(impl)));
+}
+
+int RenderTarget::width() const {
+  int w = 0, h = 0;
+  SDL_GetRendererOutputSize(impl_->renderer, &w, &h);
+  return w;
+}
+
+int RenderTarget::height() const {
+  int w = 0, h = 0;
+  SDL_GetRendererOutputSize(impl_->renderer, &w, &h);
+  return h;
+}
+
+bool RenderTarget::resize(int w, int h) {
+  if (!impl_->surface) return false;
+  if (impl_->surface->w == w && impl_->surface->h == h) return true;
+  // A software renderer draws into one surface for good: a new size is a new
+  // renderer, and the textures of the old one go with it.
+  SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_ARGB8888);
+  SDL_Renderer* r = s ? SDL_CreateSoftwareRenderer(s) : nullptr;
+  if (!r) {
+    if (s) SDL_FreeSurface(s);
+    return false;
+  }
+  for (SDL_Texture*& t : impl_->textures)
+    if (t) SDL_DestroyTexture(t);
+  impl_->textures.clear();
+  impl_->recipes.clear();
+  impl_->pictures.clear();
+  impl_->texts.clear();
+  impl_->dot = {};
+  SDL_DestroyRenderer(impl_->renderer);
+  SDL_FreeSurface(impl_->surface);
+  impl_->surface = s;
+  impl_->renderer = r;
+  return true;
+}
+
+TextureInfo RenderTarget::picture(const PictureInfo& picture, int pictureId, int w, int h) {
+  int bw = bucket(w), bh = bucket(h);
+  std::uint64_t key = (std::uint64_t(std::uint32_t(pictureId)) << 32) | (std::uint64_t(bw) << 16) | std::uint64_t(bh);
+  if (auto it = impl_->pictures.find(key); it != impl_->pictures.end()) return it->second;
+  SDL_RWops* rw = SDL_RWFromConstMem(picture.bytes.data(), static_cast<int>(picture.bytes.size()));
+  SDL_Surface* s = rw ? IMG_LoadSizedSVG_RW(rw, bw, bh) : nullptr;
+  if (rw) SDL_RWclose(rw);
+  ++RenderStats::rasterisations;
+  impl_->next = {picture.file, {}, bw, bh, 0, 0};
+  TextureInfo t;
+  impl_->adopt(s, t);
+  impl_->pictures.emplace(key, t);
+  return t;
+}
+
+TextureInfo RenderTarget::text(std::uint64_t key, const std::string& content, const std::string& font, int px,
+                               int wrapWidth) {
+  Impl::TextEntry& e = impl_->texts[key];
+  if (e.tex.id >= 0 && e.content == content && e.font == font && e.px == px && e.wrap == wrapWidth) return e.tex;
+  impl_->release(e.tex);
+  e.content = content;
+  e.font = font;
+  e.px = px;
+  e.wrap = wrapWidth;
+  if (content.empty() || px <= 0) return e.tex;
+  TTF_Font* f = impl_->font(font, px);
+  if (!f) return e.tex;
+  SDL_Color white{255, 255, 255, 255};
+  SDL_Surface* s = wrapWidth > 0 ? TTF_RenderUTF8_Blended_Wrapped(f, content.c_str(), white, static_cast<Uint32>(wrapWidth))
+                                 : TTF_RenderUTF8_Blended(f, content.c_str(), white);
+  ++RenderStats::textRenders;
+  impl_->next = {impl_->fontFiles[font], content, 0, 0, px, wrapWidth};
+  impl_->adopt(s, e.tex);
+  return e.tex;
+}
+
+TextureInfo RenderTarget::dot() {
+  if (impl_->dot.id >= 0) return impl_->dot;
+  // A soft-edged white disc, tinted per particle.
+  constexpr int n = 32;
+  SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, n, n, 32, SDL_PIXELFORMAT_ARGB8888);
+  if (!s) return {};
+  auto* px = static_cast<Uint32*>(s->pixels);
+  for (int y = 0; y < n; ++y)
+    for (int x = 0; x < n; ++x) {
+      float dx = (x + 0.5f) / n * 2 - 1, dy = (y + 0.5f) / n * 2 - 1;
+      float a = std::clamp((1.0f - std::sqrt(dx * dx + dy * dy)) * n / 2, 0.0f, 1.0f);
+      px[y * (s->pitch / 4) + x] = (Uint32(a * 255) << 24) | 0xFFFFFFu;
+    }
+  impl_->next = {};
+  impl_->adopt(s, impl_->dot);
+  return impl_->dot;
+}
+
+void RenderTarget::execute(const DrawList& list) {
+  SDL_Renderer* r = impl_->renderer;
+  SDL_SetRenderDrawBlendMode(r, SDL_BLENDMODE_BLEND);
+  static const int indices[6] = {0, 1, 2, 2, 3, 0};
+  for (const DrawCmd& c : list.cmds) {
+    SDL_FRect dst{c.dst.x, c.dst.y, c.dst.w, c.dst.h};
+    SDL_Texture* t = c.texture >= 0 ? impl_->textures[static_cast<std::size_t>(c.texture)] : nullptr;
+    switch (c.kind) {
+      case DrawCmd::Kind::Fill:
+        SDL_SetRenderDrawColor(r, c.color.r, c.color.g, c.color.b, c.color.a);
+        SDL_RenderFillRectF(r, &dst);
+        break;
+      case DrawCmd::Kind::Copy:
+        if (!t) break;
+        SDL_SetTextureColorMod(t, c.color.r, c.color.g, c.color.b);
+        SDL_SetTextureAlphaMod(t, c.color.a);
+        if (c.angle == 0 && c.flip == 0) SDL_RenderCopyF(r, t, nullptr, &dst);
+        else SDL_RenderCopyExF(r, t, nullptr, &dst, c.angle, nullptr, static_cast<SDL_RendererFlip>(c.flip));
+        break;
+      case DrawCmd::Kind::Geometry: {
+        if (!t) break;
+        SDL_Vertex v[4];
+        std::memcpy(v, &list.vertices[static_cast<std::size_t>(c.firstVertex)], sizeof v);
+        SDL_RenderGeometry(r, t, v, 4, indices, 6);
+        break;
+      }
+      case DrawCmd::Kind::Clip: {
+        SDL_Rect clip{int(std::floor(c.dst.x)), int(std::floor(c.dst.y)), int(std::ceil(c.dst.w)), int(std::ceil(c.dst.h))};
+        SDL_RenderSetClipRect(r, &clip);
+        break;
+      }
+      case DrawCmd::Kind::Unclip: SDL_RenderSetClipRect(r, nullptr); break;
+    }
+  }
+  SDL_RenderSetClipRect(r, nullptr);
+}
+
+void RenderTarget::present() {
+  if (impl_->window) SDL_RenderPresent(impl_->renderer);
+}
+
+bool RenderTarget::savePng(const std::string& file) {
+  SDL_Surface* s = impl_->surface;
+  SDL_Surface* owned = nullptr;
+  if (!s) {
+    int w = width(), h = height();
+    owned = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_ARGB8888);
+    if (!owned || SDL_RenderReadPixels(impl_->renderer, nullptr, SDL_PIXELFORMAT_ARGB8888, owned->pixels, owned->pitch) != 0) {
+      if (owned) SDL_FreeSurface(owned);
+      return false;
+    }
+    s = owned;
+  }
+  bool ok = IMG_SavePNG(s, file.c_str()) == 0;
+  if (owned) SDL_FreeSurface(owned);
+  if (!ok) Log::error("screenshot: cannot write " + file + ": " + SDL_GetError());
+  return ok;
+}
+
+const RenderTarget::Recipe& RenderTarget::recipe(int id) const { return impl_->recipes[static_cast<std::size_t>(id)]; }
+
+void* RenderTarget::nativeRenderer() const { return impl_->renderer; }
+void* RenderTarget::nativeTexture(int id) const {
+  return id >= 0 && static_cast<std::size_t>(id) < impl_->textures.size() ? impl_->textures[static_cast<std::size_t>(id)] : nullptr;
+}
+
+}  // namespace tb

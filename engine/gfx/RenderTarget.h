@@ -1,0 +1,69 @@
+#pragma once
+// Where a frame is drawn: a window's renderer, or a software renderer over an
+// SDL surface (no video subsystem needed, so it works headless and for
+// screenshots). Owns the textures drawn on it: pictures rasterised once per
+// picture and drawn size (sizes are rounded up to steps of about 19 %, so a
+// pulsing sprite settles on a few textures), texts rendered once per content
+// and size, and the particle dot.
+
+#include <cstdint>
+#include <memory>
+#include <string>
+
+#include "engine/gfx/DrawList.h"
+#include "engine/gfx/SpriteAsset.h"
+
+namespace tb {
+
+struct TextureInfo {
+  int id = -1;
+  int width = 0, height = 0;
+};
+
+enum class TextAlign { UpperLeft, UpperCenter, UpperRight, MiddleLeft, MiddleCenter, MiddleRight, LowerLeft, LowerCenter, LowerRight };
+
+class RenderTarget {
+ public:
+  // A software surface of w x h pixels; null (logged) when SDL refuses.
+  static std::unique_ptr<RenderTarget> offscreen(int w, int h, const std::string& dataRoot);
+  // The renderer of an SDL window (an SDL_Window*, kept opaque here).
+  static std::unique_ptr<RenderTarget> forWindow(void* sdlWindow, const std::string& dataRoot);
+  ~RenderTarget();
+  RenderTarget(const RenderTarget&) = delete;
+  RenderTarget& operator=(const RenderTarget&) = delete;
+
+  int width() const;
+  int height() const;
+  // Offscreen only: a new surface of that size (textures are kept).
+  bool resize(int w, int h);
+
+  // The picture rasterised near w x h pixels; id -1 when it cannot be drawn.
+  TextureInfo picture(const PictureInfo& picture, int pictureId, int w, int h);
+  // The text rendered in `font` at `px` pixels, wrapped at `wrapWidth` (0: one
+  // line). `key` names the text's owner: it is rendered again only when the
+  // owner's content, font, size or wrap width changes.
+  TextureInfo text(std::uint64_t key, const std::string& content, const std::string& font, int px, int wrapWidth);
+  TextureInfo dot();
+
+  void execute(const DrawList& list);
+  void present();
+  bool savePng(const std::string& file);
+
+  // For the benchmark's bare replay: the SDL_Renderer*, SDL_Texture* and
+  // what each texture was made from.
+  void* nativeRenderer() const;
+  void* nativeTexture(int id) const;
+  struct Recipe {
+    std::string file;  // an SVG picture, or a font for a text
+    std::string text;
+    int width = 0, height = 0, px = 0, wrap = 0;
+  };
+  const Recipe& recipe(int id) const;
+
+ private:
+  struct Impl;
+  explicit RenderTarget(std::unique_ptr<Impl> impl);
+  std::unique_ptr<Impl> impl_;
+};
+
+}  // namespace tb

@@ -1,0 +1,276 @@
+#include "engine/ui/UiModule.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "engine/core/Log.h"
+#include "engine/core/World.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/GridLayout.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/Outline.h"
+#include "engine/ui/PanelGroup.h"
+#include "engine/ui/ScrollView.h"
+#include "engine/ui/Text.h"
+
+namespace tb {
+
+namespace {
+
+template <class T>
+T* enabledComponent(const GameObject& o) {
+  T* c = o.getComponent<T>();
+  return c && c->enabled() ? c : nullptr;
+}
+
+}  // namespace
+
+void UiModule::add(Canvas& c) {
+  if (std::find(canvases_.begin(), canvases_.end(), c.handle()) == canvases_.end()) canvases_.push_back(c.handle());
+}
+
+void UiModule::remove(Canvas& c) { std::erase(canvases_, c.handle()); }
+
+PixelRect UiModule::toPixels(const UiRect& r) const {
+  const float k = canvasScale_;
+  return {viewport_.x + r.x0 * k, viewport_.y + (canvasHeight_ - r.y1) * k, r.width() * k, r.height() * k};
+}
+
+void UiModule::visit(World& world, GameObject& o, const Frame& parent, const GameObject* gridParent, int gridIndex,
+                     std::vector<UiNode>& out) {
+  if (!o.activeInHierarchy()) return;
+  Frame f = parent;
+  const Vec3 ls = o.transform().localScale();
+  const Vec2 own(ls.x, ls.y);
+  const Vec2 pos(o.transform().localPosition());
+  auto* rt = o.getComponent<RectTransform>();
+  auto* grid = enabledComponent<GridLayout>(o);
+
+  auto place = [&] {
+    if (o.getComponent<Canvas>()) {
+      f.rect = parent.rect;
+    } else if (gridParent) {
+      const auto& g = *gridParent->getComponent<GridLayout>();
+      const int cols = g.columnsFor(parent.rect.width() / std::max(parent.scale.x, 1e-6f));
+      const int col = gridIndex % cols, row = gridIndex / cols;
+      const float x0 = parent.rect.x0 + (g.padding.x + float(col) * (g.cellSize.x + g.spacing.x)) * parent.scale.x;
+      const float y1 = parent.rect.y1 - (g.padding.y + float(row) * (g.cellSize.y + g.spacing.y)) * parent.scale.y;
+      const UiRect cell{x0, y1 - g.cellSize.y * parent.scale.y, x0 + g.cellSize.x * parent.scale.x, y1};
+      f.rect = layoutRect(cell, {0.5f, 0.5f}, {0.5f, 0.5f}, {0.5f, 0.5f}, {g.cellSize.x, g.cellSize.y}, {0, 0},
+                          parent.scale, own);
+    } else if (rt) {
+      f.rect = layoutRect(parent.rect, rt->anchorMin, rt->anchorMax, rt->pivot, rt->sizeDelta, pos, parent.scale, own);
+    } else {
+      f.rect = layoutRect(parent.rect, {0, 0}, {1, 1}, {0.5f, 0.5f}, {0, 0}, pos, parent.scale, own);
+    }
+  };
+  place();
+  if (grid && grid->fitHeight && rt && rt->anchorMin.y == rt->anchorMax.y) {
+    int n = 0;
+    for (std::size_t i = 0; i < o.childCount(); ++i) n += o.child(i)->activeSelf() ? 1 : 0;
+    const int cols = grid->columnsFor(f.rect.width() / std::max(f.scale.x * own.x, 1e-6f));
+    const int rows = (n + cols - 1) / cols;
+    rt->sizeDelta.y = grid->padding.y + float(rows) * grid->cellSize.y + float(std::max(rows - 1, 0)) * grid->spacing.y;
+    place();
+  }
+  f.scale = parent.scale * own;
+
+  if (f.scrollContent.isSet() && f.scrollContent == o.handle()) {
+    // Scrolled down, the content rises.
+    const float excess = std::max(0.0f, f.rect.height() - f.scrollViewHeight);
+    const float offset = excess * (1.0f - std::clamp(f.scrollPosition, 0.0f, 1.0f));
+    f.rect.y0 += offset;
+    f.rect.y1 += offset;
+    f.scrollContent = {};
+  }
+
+  auto* group = enabledComponent<PanelGroup>(o);
+  if (group) {
+    f.alpha *= std::clamp(group->alpha, 0.0f, 1.0f);
+    f.raycast = f.raycast && group->blocksRaycasts;
+  }
+  UiNode node;
+  node.object = o.handle();
+  node.rect = toPixels(f.rect);
+  node.clip = parent.clip;
+  node.alpha = f.alpha;
+  node.raycast = f.raycast;
+  node.scale = f.scale.x * canvasScale_;
+  auto* image = enabledComponent<Image>(o);
+  auto* text = enabledComponent<Text>(o);
+  node.catches = f.raycast && ((image && image->raycastTarget) || (text && text->raycastTarget) || group);
+  out.push_back(node);
+
+  if (auto* sv = enabledComponent<ScrollView>(o)) {
+    f.clip = f.clip.intersect(node.rect);
+    f.scrollContent = sv->content.handle();
+    f.scrollViewHeight = f.rect.height();
+    f.scrollPosition = sv->verticalNormalizedPosition;
+  }
+  int index = 0;
+  for (std::size_t i = 0; i < o.childCount(); ++i) {
+    GameObject* child = o.child(i);
+    visit(world, *child, f, grid ? &o : nullptr, index, out);
+    if (grid && child->activeSelf()) ++index;
+  }
+}
+
+void UiModule::layout(World& world, const PixelRect& viewport, std::vector<UiNode>& out) {
+  out.clear();
+  sorted_.clear();
+  for (Handle h : canvases_) {
+    auto* c = dynamic_cast<Canvas*>(world.component(h));
+    if (!c || !c->isActiveAndEnabled()) continue;
+    bool nested = false;
+    for (GameObject* p = c->gameObject().parent(); p && !nested; p = p->parent()) nested = p->getComponent<Canvas>();
+    if (!nested) sorted_.push_back(h);
+  }
+  // Insertion sort: stable, in place, and the list is short.
+  for (std::size_t i = 1; i < sorted_.size(); ++i)
+    for (std::size_t j = i; j > 0; --j) {
+      auto order = [&](Handle h) { return static_cast<Canvas*>(world.component(h))->sortingOrder; };
+      if (order(sorted_[j - 1]) <= order(sorted_[j])) break;
+      std::swap(sorted_[j - 1], sorted_[j]);
+    }
+  for (Handle h : sorted_) {
+    auto* c = static_cast<Canvas*>(world.component(h));
+    const Vec2 ref = glm::max(c->referenceResolution, Vec2(1, 1));
+    canvasScale_ = std::min(viewport.w / ref.x, viewport.h / ref.y);
+    if (canvasScale_ <= 0) continue;
+    viewport_ = viewport;
+    canvasHeight_ = viewport.h / canvasScale_;
+    Frame root;
+    root.rect = {0, 0, viewport.w / canvasScale_, canvasHeight_};
+    root.clip = viewport;
+    visit(world, c->gameObject(), root, nullptr, 0, out);
+  }
+}
+
+void UiModule::layoutForInput(World& world) {
+  const Screen& s = world.screen();
+  const Vec2 ref = referenceSize(s.orientation == Orientation::LandscapeLeft);
+  layout(world, letterbox(float(s.width), float(s.height), ref.x, ref.y), hitNodes_);
+}
+
+Button* UiModule::buttonAt(World& world, Vec2 p) {
+  if (!world.overlays().screens.empty()) return nullptr;
+  for (auto it = hitNodes_.rbegin(); it != hitNodes_.rend(); ++it) {
+    if (!it->catches || !it->rect.contains(p) || !it->clip.contains(p)) continue;
+    for (GameObject* o = world.object(it->object); o; o = o->parent()) {
+      if (auto* b = enabledComponent<Button>(*o)) return b->effectiveInteractable() ? b : nullptr;
+      if (o->getComponent<Canvas>()) break;
+    }
+    return nullptr;  // the topmost catcher is no button: it takes the pointer all the same
+  }
+  return nullptr;
+}
+
+Button* UiModule::hitTest(World& world, Vec2 p) {
+  layoutForInput(world);
+  return buttonAt(world, p);
+}
+
+void UiModule::uiEvents(World& world) {
+  layoutForInput(world);
+  Input& in = world.input();
+  const Vec2 p = in.pointerPosition;
+  if (in.pointerDown) {
+    Button* b = buttonAt(world, p);
+    pressed_ = b ? b->handle() : Handle{};
+    in.selected = b ? b->gameObject().handle() : Handle{};
+    scrolling_ = {};
+    lastDragY_ = p.y;
+    if (world.overlays().screens.empty())
+      for (auto it = hitNodes_.rbegin(); it != hitNodes_.rend() && !scrolling_.isSet(); ++it) {
+        GameObject* o = world.object(it->object);
+        auto* sv = o ? enabledComponent<ScrollView>(*o) : nullptr;
+        if (sv && it->raycast && it->rect.contains(p) && it->clip.contains(p)) scrolling_ = sv->handle();
+      }
+  }
+  if (in.pointerHeld && !in.pointerDown) {
+    if (auto* sv = dynamic_cast<ScrollView*>(world.component(scrolling_))) {
+      const UiNode* view = nullptr;
+      const UiNode* content = nullptr;
+      for (const UiNode& n : hitNodes_) {
+        if (n.object == sv->gameObject().handle()) view = &n;
+        if (n.object == sv->content.handle()) content = &n;
+      }
+      const float excess = view && content ? content->rect.h - view->rect.h : 0;
+      if (excess > 0)
+        sv->verticalNormalizedPosition =
+            std::clamp(sv->verticalNormalizedPosition + (p.y - lastDragY_) / excess, 0.0f, 1.0f);
+    }
+    lastDragY_ = p.y;
+  }
+  if (in.pointerUp) {
+    Handle pressed = pressed_;
+    pressed_ = {};
+    scrolling_ = {};
+    Button* b = pressed.isSet() ? buttonAt(world, p) : nullptr;
+    if (b && b->handle() == pressed) b->click();
+  }
+
+  if (in.scriptClicks.empty()) return;
+  auto paths = in.scriptClicks;
+  for (const std::string& path : paths) {
+    GameObject* o = world.findByPath(path);
+    Button* b = o ? o->getComponent<Button>() : nullptr;
+    if (!b) continue;  // not ours: an overlay's button, or nothing
+    std::erase(in.scriptClicks, path);
+    const UiNode* node = nullptr;
+    for (const UiNode& n : hitNodes_)
+      if (n.object == o->handle()) node = &n;
+    if (node && node->raycast && b->enabled() && b->effectiveInteractable()) b->click();
+    else Log::error("click: the button at '" + path + "' cannot be clicked now (hidden, switched off or not interactable)");
+  }
+}
+
+void UiModule::draw(World& world, Painter& painter, const PixelRect& viewport, float /*pixelsPerPoint*/) {
+  layout(world, viewport, drawNodes_);
+  const bool held = world.input().pointerHeld;
+  PixelRect clip = viewport;
+  painter.clip(clip);
+  for (const UiNode& node : drawNodes_) {
+    if (node.alpha <= 0) continue;
+    GameObject* o = world.object(node.object);
+    if (!o) continue;
+    auto* image = enabledComponent<Image>(*o);
+    auto* text = enabledComponent<Text>(*o);
+    if (!image && !text) continue;
+    if (node.clip.x != clip.x || node.clip.y != clip.y || node.clip.w != clip.w || node.clip.h != clip.h) {
+      clip = node.clip;
+      painter.clip(clip);
+    }
+    Color tint(1, 1, 1, 1);
+    if (auto* b = enabledComponent<Button>(*o))
+      tint = !b->effectiveInteractable() ? b->disabledColor
+             : (held && pressed_ == b->handle()) ? b->pressedColor
+                                                 : b->normalColor;
+    const int px = text ? int(std::lround(float(text->fontSize) * node.scale)) : 0;
+    const std::uint64_t key = text ? (std::uint64_t(text->handle().index) << 32) | text->handle().generation : 0;
+    // `flat` replaces the graphic's colour (an outline), else multiplies it.
+    auto drawGraphic = [&](Color c, Vec2 offset, bool flat) {
+      c.a *= node.alpha;
+      if (image) {
+        PixelRect r{node.rect.x + offset.x, node.rect.y + offset.y, node.rect.w, node.rect.h};
+        Color col = flat ? Color(Vec3(c), c.a * image->color.a) : image->color * c;
+        if (image->sprite.empty()) painter.fill(r, col);
+        else painter.picture(image->sprite, r, col);
+      }
+      if (text) {
+        Color col = flat ? Color(Vec3(c), c.a * text->color.a) : text->color * c;
+        painter.text(key, text->text, text->font, px, node.rect, text->alignment, col, text->wrap, offset);
+      }
+    };
+    if (auto* outline = enabledComponent<Outline>(*o)) {
+      const Vec2 d = outline->effectDistance * node.scale;
+      for (Vec2 off : {Vec2(d.x, d.y), Vec2(-d.x, d.y), Vec2(d.x, -d.y), Vec2(-d.x, -d.y)})
+        drawGraphic(outline->effectColor, off, true);
+    }
+    drawGraphic(tint, {0, 0}, false);
+  }
+  painter.unclip();
+}
+
+}  // namespace tb

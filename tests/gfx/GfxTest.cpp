@@ -1,0 +1,235 @@
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+#include "engine/gfx/Camera.h"
+#include "engine/gfx/CameraShaker.h"
+#include "engine/gfx/ParticleEffect.h"
+#include "engine/gfx/RenderModule.h"
+#include "engine/gfx/RenderStats.h"
+#include "engine/gfx/SpriteRenderer.h"
+#include "engine/gfx/Viewport.h"
+#include "engine/ui/Text.h"
+#include "tests/support/TestWorld.h"
+
+namespace tb::test {
+namespace {
+
+TEST(Letterbox, FitsTheReferenceAndCentresIt) {
+  struct Case {
+    float w, h, refW, refH;
+    PixelRect expected;
+  };
+  const Case cases[] = {
+      {540, 960, 1080, 1920, {0, 0, 540, 960}},      // exact aspect
+      {1000, 960, 1080, 1920, {230, 0, 540, 960}},   // bars left and right
+      {540, 1200, 1080, 1920, {0, 120, 540, 960}},   // bars top and bottom
+      {1920, 1080, 1920, 1080, {0, 0, 1920, 1080}},  // landscape
+  };
+  for (const Case& c : cases) {
+    PixelRect r = letterbox(c.w, c.h, c.refW, c.refH);
+    EXPECT_FLOAT_EQ(r.x, c.expected.x);
+    EXPECT_FLOAT_EQ(r.y, c.expected.y);
+    EXPECT_FLOAT_EQ(r.w, c.expected.w);
+    EXPECT_FLOAT_EQ(r.h, c.expected.h);
+  }
+}
+
+// A camera and one sprite, drawn offscreen at the default 540 x 960.
+class Drawing : public ::testing::Test {
+ protected:
+  TestWorld tw{TB_SOURCE_ROOT};
+  World& w = tw.world();
+  RenderModule& render = w.module<RenderModule>();
+
+  void SetUp() override {
+    tw.build(R"({"name": "Cam", "components": [{"type": "Camera"}]})");
+  }
+  RenderTarget& target() { return *render.offscreen(w); }
+  std::vector<DrawCmd> spriteCmds() {
+    std::vector<DrawCmd> out;
+    for (const DrawCmd& c : render.lastList().cmds)
+      if (c.kind == DrawCmd::Kind::Copy || c.kind == DrawCmd::Kind::Geometry) out.push_back(c);
+    return out;
+  }
+};
+
+TEST_F(Drawing, ASecondFrameRasterisesAndRendersNothing) {
+  tw.build(R"({"name": "Fruit", "components": [{"type": "SpriteRenderer", "sprite": "sprites/orange.svg"}]})");
+  GameObject& canvas = tw.build(R"({"name": "Canvas", "components": [{"type": "Canvas"}],
+      "children": [{"name": "Label", "components": [{"type": "Text", "text": "12"}]}]})");
+  auto* text = canvas.child(0)->getComponent<Text>();
+  render.drawFrame(w, target());
+  const auto rasters = RenderStats::rasterisations, texts = RenderStats::textRenders;
+  EXPECT_GT(rasters, 0);
+  render.drawFrame(w, target());
+  EXPECT_EQ(RenderStats::rasterisations, rasters);
+  EXPECT_EQ(RenderStats::textRenders, texts);
+
+  text->color = Color(1, 0, 0, 1);  // a tint, not a new text
+  render.drawFrame(w, target());
+  EXPECT_EQ(RenderStats::textRenders, texts);
+  text->text = "13";
+  render.drawFrame(w, target());
+  EXPECT_EQ(RenderStats::textRenders, texts + 1);
+  text->fontSize = 60;
+  render.drawFrame(w, target());
+  EXPECT_EQ(RenderStats::textRenders, texts + 2);
+}
+
+TEST_F(Drawing, APulsingSpriteSettlesOnAFewTextures) {
+  GameObject& o = tw.build(R"({"name": "Fruit", "components": [{"type": "SpriteRenderer", "sprite": "sprites/orange.svg"}]})");
+  for (int i = 0; i < 40; ++i) {
+    o.transform().setLocalScale(Vec3(1.0f + 0.1f * std::sin(float(i) * 0.3f)));
+    render.drawFrame(w, target());
+  }
+  const auto rasters = RenderStats::rasterisations;
+  for (int i = 0; i < 40; ++i) {
+    o.transform().setLocalScale(Vec3(1.0f + 0.1f * std::sin(float(i) * 0.3f)));
+    render.drawFrame(w, target());
+  }
+  EXPECT_EQ(RenderStats::rasterisations, rasters);
+}
+
+TEST_F(Drawing, ATurnAboutXSquashesAndATurnAboutXAndZShears) {
+  // 160 px picture, 1.6 units, at 50 px a unit on a 960 px high surface.
+  GameObject& o = tw.build(R"({"name": "Fruit", "components": [{"type": "SpriteRenderer", "sprite": "sprites/orange.svg"}]})");
+  struct Case {
+    Vec3 euler;
+    DrawCmd::Kind kind;
+    float w, h, angle;
+  };
+  const Case cases[] = {
+      {{0, 0, 0}, DrawCmd::Kind::Copy, 80, 80, 0},
+      {{60, 0, 0}, DrawCmd::Kind::Copy, 80, 40, 0},    // squashed to cos 60
+      {{0, 60, 0}, DrawCmd::Kind::Copy, 40, 80, 0},
+      {{0, 0, 90}, DrawCmd::Kind::Copy, 80, 80, -90},  // counter-clockwise on screen
+      {{60, 0, 30}, DrawCmd::Kind::Geometry, 0, 0, 0},
+  };
+  for (const Case& c : cases) {
+    o.transform().setLocalEulerAngles(c.euler);
+    render.drawFrame(w, target());
+    auto cmds = spriteCmds();
+    ASSERT_EQ(cmds.size(), 1u);
+    EXPECT_EQ(cmds[0].kind, c.kind) << c.euler.x << "," << c.euler.y << "," << c.euler.z;
+    if (c.kind != DrawCmd::Kind::Copy) continue;
+    EXPECT_NEAR(cmds[0].dst.w, c.w, 0.01f);
+    EXPECT_NEAR(cmds[0].dst.h, c.h, 0.01f);
+    EXPECT_NEAR(std::remainder(cmds[0].angle - c.angle, 360.0f), 0, 0.01f);
+    EXPECT_NEAR(cmds[0].dst.x + cmds[0].dst.w / 2, 270, 0.01f);
+  }
+}
+
+TEST_F(Drawing, SortingLayerThenOrderThenSwitchOnOrder) {
+  GameObject& a = tw.build(R"({"name": "A", "components": [{"type": "SpriteRenderer", "sprite": "sprites/orange.svg", "sortingOrder": 5}]})");
+  GameObject& b = tw.build(R"({"name": "B", "components": [{"type": "SpriteRenderer", "sprite": "sprites/orange.svg", "sortingLayer": -1, "sortingOrder": 9}]})");
+  GameObject& c = tw.build(R"({"name": "C", "components": [{"type": "SpriteRenderer", "sprite": "sprites/orange.svg", "sortingOrder": 5}]})");
+  a.getComponent<SpriteRenderer>()->color = Color(1, 0, 0, 1);
+  b.getComponent<SpriteRenderer>()->color = Color(0, 1, 0, 1);
+  c.getComponent<SpriteRenderer>()->color = Color(0, 0, 1, 1);
+  render.drawFrame(w, target());
+  auto cmds = spriteCmds();
+  ASSERT_EQ(cmds.size(), 3u);
+  EXPECT_EQ(cmds[0].color.g, 255);  // B: the lower layer
+  EXPECT_EQ(cmds[1].color.r, 255);  // A before C: same order, switched on first
+  EXPECT_EQ(cmds[2].color.b, 255);
+  c.getComponent<SpriteRenderer>()->setEnabled(false);
+  render.drawFrame(w, target());
+  EXPECT_EQ(spriteCmds().size(), 2u);
+}
+
+TEST_F(Drawing, TheDefaultOutlineIsTheDeclaredOneOrTheBounds) {
+  GameObject& knife = tw.build(R"({"name": "K", "components": [{"type": "SpriteRenderer", "sprite": "sprites/knife.svg"}]})");
+  GameObject& fruit = tw.build(R"({"name": "F", "components": [{"type": "SpriteRenderer", "sprite": "sprites/orange.svg"}]})");
+  std::vector<Vec2> outline;
+  ASSERT_TRUE(knife.getComponent<SpriteRenderer>()->defaultOutline(outline));
+  EXPECT_EQ(outline.size(), 5u);  // knife.outline.json
+  ASSERT_TRUE(fruit.getComponent<SpriteRenderer>()->defaultOutline(outline));
+  ASSERT_EQ(outline.size(), 4u);
+  EXPECT_FLOAT_EQ(outline[0].x, -0.8f);
+  EXPECT_FLOAT_EQ(outline[2].y, 0.8f);
+}
+
+TEST_F(Drawing, ParticlesBurstWhenSwitchedOnAndFade) {
+  GameObject& o = tw.build(R"({"name": "P", "active": false, "components": [{"type": "ParticleEffect", "count": 12, "lifetime": 0.5, "startColor": "#ff0000"}]})");
+  auto* p = o.getComponent<ParticleEffect>();
+  EXPECT_TRUE(p->particles().empty());
+  o.setActive(true);
+  EXPECT_EQ(p->particles().size(), 12u);
+  EXPECT_EQ(p->startColor, Color(1, 0, 0, 1));
+  p->startColor = Color(0, 1, 0, 1);  // settable: the next particles take it
+  tw.frames(10);
+  EXPECT_EQ(p->particles().size(), 12u);
+  tw.frames(30);  // past the lifetime
+  EXPECT_TRUE(p->particles().empty());
+}
+
+TEST_F(Drawing, ALoopKeepsEmitting) {
+  GameObject& o = tw.build(R"({"name": "P", "components": [{"type": "ParticleEffect", "loop": true, "rate": 60, "lifetime": 0.5}]})");
+  tw.frames(60);
+  auto n = o.getComponent<ParticleEffect>()->particles().size();
+  EXPECT_GT(n, 15u);
+  EXPECT_LT(n, 35u);
+}
+
+TEST(CameraShake, SmoothWhileItLastsAndAtRestAfter) {
+  TestWorld tw{TB_SOURCE_ROOT};
+  GameObject& cam = tw.build(R"({"name": "Cam", "components": [{"type": "Camera"}, {"type": "CameraShaker"}]})");
+  auto* shaker = CameraShaker::instance();
+  ASSERT_NE(shaker, nullptr);
+  auto* camera = cam.getComponent<Camera>();
+  // A slow noise (5 cycles a second) shows smoothness at 60 frames a second.
+  shaker->shakeOnce(2, 5, 0, 0.5f);
+  float maxOffset = 0, maxStep = 0, sumStep = 0;
+  Vec3 previous(0);
+  int frames = 0;
+  for (; frames < 24; ++frames) {  // 0.4 s at 60 fps
+    tw.frames(1);
+    maxOffset = std::max(maxOffset, glm::length(camera->shakeOffset));
+    float step = glm::length(camera->shakeOffset - previous);
+    maxStep = std::max(maxStep, step);
+    sumStep += step;
+    previous = camera->shakeOffset;
+  }
+  EXPECT_GT(maxOffset, 0.05f);
+  EXPECT_LT(maxOffset, 0.6f);  // 2 x 0.15 per axis at most
+  // Smooth noise: a frame moves the camera by a part of the amplitude, not
+  // across it, as white noise would.
+  EXPECT_LT(sumStep / float(frames), 0.25f * maxOffset);
+  tw.frames(10);
+  EXPECT_EQ(camera->shakeOffset, Vec3(0));
+  EXPECT_EQ(camera->shakeAngle, 0.0f);
+  EXPECT_FALSE(shaker->shaking());
+
+  shaker->shakeOnce(2, 30, 0, 0.5f);  // the juice game's shake
+  tw.frames(5);
+  EXPECT_NE(camera->shakeOffset, Vec3(0));
+  tw.frames(30);
+  EXPECT_EQ(camera->shakeOffset, Vec3(0));
+}
+
+TEST(CameraShake, FadesIn) {
+  TestWorld tw{TB_SOURCE_ROOT};
+  GameObject& cam = tw.build(R"({"name": "Cam", "components": [{"type": "Camera"}, {"type": "CameraShaker"}]})");
+  CameraShaker::instance()->shakeOnce(2, 10, 1, 1);
+  float early = 0, late = 0;
+  for (int i = 0; i < 60; ++i) {
+    tw.frames(1);
+    float m = glm::length(cam.getComponent<Camera>()->shakeOffset);
+    (i < 10 ? early : late) = std::max(i < 10 ? early : late, m);
+  }
+  EXPECT_LT(early, late);
+}
+
+TEST(SmoothNoise, IsContinuousAndBounded) {
+  float prev = smoothNoise(0);
+  for (int i = 1; i < 2000; ++i) {
+    float v = smoothNoise(float(i) * 0.01f);
+    EXPECT_LE(std::fabs(v), 1.0f);
+    EXPECT_LT(std::fabs(v - prev), 0.1f);
+    prev = v;
+  }
+}
+
+}  // namespace
+}  // namespace tb::test
