@@ -223,7 +223,8 @@ void AdsService::deliver(const NetworkEvent& e) {
 
 void AdsService::open(std::uint64_t showTicket, const std::shared_ptr<detail::FullScreenState>& ad) {
   openingTicket_ = 0;
-  presenting_ = Presenting{ad, showTicket, world_.time().unscaledTime, false, -1};
+  presenting_ = Presenting{ad, showTicket, world_.time().unscaledTime, false,
+                           static_cast<int>(std::ceil(settings_.rewardedSeconds - 1e-9))};
   pressed_ = false;
   world_.input().focusChanges.push_back(false);  // dispatched in step 2 of this frame
   overlaysChanged_ = true;
