@@ -143,7 +143,7 @@ TEST(WebRequest, DestroyedWhileWaitingReturnsAtOnce) {
 
 TEST(JsonRecord, FillsFieldsByNameOrSaysWhatIsWrong) {
   struct Row {
-    const char* text;
+    std::string text;
     const char* error;  // empty: read
   };
   const Row rows[] = {
@@ -154,7 +154,7 @@ TEST(JsonRecord, FillsFieldsByNameOrSaysWhatIsWrong) {
       {R"({"currentDateTime":5,"currentFileTime":1})", "currentDateTime: expected a string"},
       {R"({"currentDateTime":"x","currentFileTime":"soon"})", "currentFileTime: expected an integer"},
       {R"(["currentDateTime"])", "expected an object"},
-      {std::string(100000, '[').c_str(), "not JSON"},
+      {std::string(100000, '['), "not JSON"},
   };
   for (const Row& row : rows) {
     ClockAnswer a;
