@@ -121,7 +121,7 @@ void AdNetwork::take(const NetworkCommand& c, const AdsSettings& s) {
       if (c.refuse) {
         e.kind = K::FailedToOpen;
         e.error = {*c.refuse, *c.refuse == AdErrorCode::AlreadyShowing ? "Another full-screen ad is already showing."
-                                                                        : "The ad is not ready to be shown."};
+                                                                       : "The ad is not ready to be shown."};
       } else if (unit01() < s.failToOpenRate) {
         e.kind = K::FailedToOpen;
         e.error = {AdErrorCode::InternalError, "The ad failed to open."};

@@ -37,11 +37,11 @@ struct NetworkCommand {
   enum class Kind { Initialize, Load, Show, Earn, Close };
   Kind kind = Kind::Initialize;
   std::uint64_t ticket = 0;
-  double at = 0;       // unscaled seconds when the client asked
-  std::string unit;    // Load
-  bool online = true;  // Load: the device could reach the internet
+  double at = 0;                      // unscaled seconds when the client asked
+  std::string unit;                   // Load
+  bool online = true;                 // Load: the device could reach the internet
   std::optional<AdErrorCode> refuse;  // Show: why the client cannot show it
-  Reward reward;       // Earn
+  Reward reward;                      // Earn
 };
 
 class AdNetwork {

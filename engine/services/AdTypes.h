@@ -32,7 +32,14 @@ class AdRequest {
   std::vector<std::string> keywords_;
 };
 
-enum class AdErrorCode { InternalError = 0, InvalidRequest = 1, NetworkError = 2, NoFill = 3, NotReady = 4, AlreadyShowing = 5 };
+enum class AdErrorCode {
+  InternalError = 0,
+  InvalidRequest = 1,
+  NetworkError = 2,
+  NoFill = 3,
+  NotReady = 4,
+  AlreadyShowing = 5
+};
 
 struct AdError {
   AdErrorCode code = AdErrorCode::InternalError;

@@ -26,9 +26,12 @@ NetworkCommand command(NetworkCommand::Kind kind, std::uint64_t ticket = 0) {
 
 const char* adKindName(AdKind kind) {
   switch (kind) {
-    case AdKind::Banner: return "banner";
-    case AdKind::Interstitial: return "interstitial";
-    case AdKind::Rewarded: return "rewarded";
+    case AdKind::Banner:
+      return "banner";
+    case AdKind::Interstitial:
+      return "interstitial";
+    case AdKind::Rewarded:
+      return "rewarded";
   }
   return "?";
 }
@@ -103,8 +106,10 @@ void AdsService::show(const std::shared_ptr<detail::FullScreenState>& ad, std::f
   // never touches the open one's events.
   const std::uint64_t ticket = nextTicket_++;
   NetworkCommand c = command(NetworkCommand::Kind::Show, ticket);
-  if (!canShow(*ad)) c.refuse = AdErrorCode::NotReady;
-  else if (openingTicket_ || presenting_) c.refuse = AdErrorCode::AlreadyShowing;
+  if (!canShow(*ad))
+    c.refuse = AdErrorCode::NotReady;
+  else if (openingTicket_ || presenting_)
+    c.refuse = AdErrorCode::AlreadyShowing;
   record("show", ad->kind, ad->unit);
   if (!c.refuse) {
     ad->shown = true;
@@ -195,7 +200,8 @@ void AdsService::deliver(const NetworkEvent& e) {
       p.done(std::move(ad), std::nullopt);
       return;
     }
-    default: break;
+    default:
+      break;
   }
   auto it = showing_.find(e.ticket);
   if (it == showing_.end()) return;
@@ -203,7 +209,9 @@ void AdsService::deliver(const NetworkEvent& e) {
   if (e.kind == K::FailedToOpen || e.kind == K::Closed) showing_.erase(it);
   if (!ad) return;
   switch (e.kind) {
-    case K::Opened: open(e.ticket, ad); return;
+    case K::Opened:
+      open(e.ticket, ad);
+      return;
     case K::FailedToOpen:
       if (e.ticket == openingTicket_) openingTicket_ = 0;
       if (ad->onFailedToOpen) ad->onFailedToOpen(e.error);
@@ -215,7 +223,8 @@ void AdsService::deliver(const NetworkEvent& e) {
     case K::Closed:
       if (ad->onClosed) ad->onClosed();
       return;
-    default: return;
+    default:
+      return;
   }
 }
 

@@ -144,7 +144,7 @@ class AdsService {
   std::vector<std::function<void(const InitializationStatus&)>> initWaiting_;
   std::unordered_map<std::uint64_t, Pending> loads_;
   std::unordered_map<std::uint64_t, std::weak_ptr<detail::FullScreenState>> showing_;  // show asked, not closed
-  std::vector<std::shared_ptr<detail::BannerState>> banners_;  // until destroyed, handle or not
+  std::vector<std::shared_ptr<detail::BannerState>> banners_;                          // until destroyed, handle or not
   std::optional<Presenting> presenting_;
   std::uint64_t openingTicket_ = 0;  // a show that has not opened or failed yet
   bool focusGainDue_ = false;

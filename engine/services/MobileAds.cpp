@@ -13,15 +13,17 @@ AdsService* serviceOf(std::uint64_t service) {
 }
 
 template <class Ad, class Callback>
-void loadFullScreen(AdKind kind, const std::string& unitId, Callback done, Ad (*wrap)(std::shared_ptr<detail::FullScreenState>)) {
+void loadFullScreen(AdKind kind, const std::string& unitId, Callback done,
+                    Ad (*wrap)(std::shared_ptr<detail::FullScreenState>)) {
   AdsService* s = AdsService::current();
   if (!s) {
     Log::error("ads: no ads service in this world; load of '" + unitId + "' dropped");
     return;
   }
-  s->load(kind, unitId, [done = std::move(done), wrap](std::shared_ptr<detail::FullScreenState> st, std::optional<AdError> e) {
-    if (done) done(st ? wrap(std::move(st)) : Ad(), std::move(e));
-  });
+  s->load(kind, unitId,
+          [done = std::move(done), wrap](std::shared_ptr<detail::FullScreenState> st, std::optional<AdError> e) {
+            if (done) done(st ? wrap(std::move(st)) : Ad(), std::move(e));
+          });
 }
 }  // namespace
 
@@ -82,8 +84,9 @@ void FullScreenAd::onAdFullScreenContentFailed(std::function<void(const AdError&
 }
 
 void InterstitialAd::load(const std::string& unitId, const AdRequest&, LoadCallback done) {
-  loadFullScreen<InterstitialAd>(AdKind::Interstitial, unitId, std::move(done),
-                                 [](std::shared_ptr<detail::FullScreenState> st) { return InterstitialAd(std::move(st)); });
+  loadFullScreen<InterstitialAd>(
+      AdKind::Interstitial, unitId, std::move(done),
+      [](std::shared_ptr<detail::FullScreenState> st) { return InterstitialAd(std::move(st)); });
 }
 
 void InterstitialAd::show() {

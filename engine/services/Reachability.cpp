@@ -47,11 +47,16 @@ Reachability internetReachability(const World& world) {
   const ReachabilitySetting setting = m ? m->device().reachability : ReachabilitySetting::Default;
   const bool headless = m ? m->headless() : true;
   switch (setting) {
-    case ReachabilitySetting::None: return Reachability::NotReachable;
-    case ReachabilitySetting::Mobile: return Reachability::ViaMobileData;
-    case ReachabilitySetting::Local: return Reachability::ViaLocalNetwork;
-    case ReachabilitySetting::Auto: return machineReachability();
-    case ReachabilitySetting::Default: break;
+    case ReachabilitySetting::None:
+      return Reachability::NotReachable;
+    case ReachabilitySetting::Mobile:
+      return Reachability::ViaMobileData;
+    case ReachabilitySetting::Local:
+      return Reachability::ViaLocalNetwork;
+    case ReachabilitySetting::Auto:
+      return machineReachability();
+    case ReachabilitySetting::Default:
+      break;
   }
   return headless ? Reachability::ViaLocalNetwork : machineReachability();
 }
@@ -63,9 +68,12 @@ Reachability internetReachability() {
 
 const char* reachabilityName(Reachability r) {
   switch (r) {
-    case Reachability::NotReachable: return "none";
-    case Reachability::ViaMobileData: return "mobile";
-    case Reachability::ViaLocalNetwork: return "local";
+    case Reachability::NotReachable:
+      return "none";
+    case Reachability::ViaMobileData:
+      return "mobile";
+    case Reachability::ViaLocalNetwork:
+      return "local";
   }
   return "?";
 }

@@ -22,7 +22,7 @@ inline std::span<const char* const> enumNames(ReachabilitySetting*) {
 
 struct DeviceSettings {
   ReachabilitySetting reachability = ReachabilitySetting::Default;
-  bool rumble = true;        // vibrate a connected game controller (never when headless)
+  bool rumble = true;  // vibrate a connected game controller (never when headless)
 
   template <class R>
   static void fields(R& r) {

@@ -28,11 +28,11 @@ namespace tb {
 class ServicesModule : public Module {
  public:
   struct Config {
-    bool headless = true;   // nothing launched, no controller, full-screen ads close themselves
-    bool autoplay = false;  // a bot plays: full-screen ads close themselves too
-    bool activity = false;  // the Android activity exists (the app is running)
-    std::string dataDir;    // where screenshots go
-    std::uint64_t seed = 1; // the run's seed; the ad network draws from its own stream of it
+    bool headless = true;    // nothing launched, no controller, full-screen ads close themselves
+    bool autoplay = false;   // a bot plays: full-screen ads close themselves too
+    bool activity = false;   // the Android activity exists (the app is running)
+    std::string dataDir;     // where screenshots go
+    std::uint64_t seed = 1;  // the run's seed; the ad network draws from its own stream of it
   };
 
   ServicesModule();  // reads the settings of World::current()

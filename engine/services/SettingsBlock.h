@@ -32,7 +32,8 @@ R readSettingsBlock(const World& world, const char* name) {
     ctx.file = "settings";
     ctx.field = name;
     R read;
-    if (readRecord(*block, read, ctx)) out = std::move(read);
+    if (readRecord(*block, read, ctx))
+      out = std::move(read);
     else
       for (const auto& e : ctx.errors) Log::error(e);
   }

@@ -32,9 +32,12 @@ std::string printable(std::string_view s) {
 
 bool isWebAddress(std::string_view url) {
   std::string_view rest;
-  if (startsWithNoCase(url, "http://")) rest = url.substr(7);
-  else if (startsWithNoCase(url, "https://")) rest = url.substr(8);
-  else return false;
+  if (startsWithNoCase(url, "http://"))
+    rest = url.substr(7);
+  else if (startsWithNoCase(url, "https://"))
+    rest = url.substr(8);
+  else
+    return false;
   if (rest.empty() || rest[0] == '/' || rest[0] == '?' || rest[0] == '#') return false;
   for (char c : url)
     if (static_cast<unsigned char>(c) <= 0x20 || c == 0x7f) return false;

@@ -107,8 +107,8 @@ struct LoadCase {
   const char* name;
   std::function<void(Ads&)> setUp;
   std::string unit;
-  int arrivesInFrame;   // 1: the first frame after the request
-  std::string error;    // empty: an ad
+  int arrivesInFrame;  // 1: the first frame after the request
+  std::string error;   // empty: an ad
   friend void PrintTo(const LoadCase& c, std::ostream* os) { *os << c.name; }
 };
 

@@ -81,7 +81,8 @@ void ClockServer::serve() {
 void ClockServer::reply(int fd, const ServerAnswer& a) {
   auto send = [&](const std::string& s) { return ::send(fd, s.data(), s.size(), MSG_NOSIGNAL) == ssize_t(s.size()); };
   if (a.delaySeconds > 0 && !waitOrStop(a.delaySeconds)) return;
-  std::string head = "HTTP/1.1 " + std::to_string(a.status) + " Test\r\nContent-Type: application/json\r\nConnection: close\r\n";
+  std::string head =
+      "HTTP/1.1 " + std::to_string(a.status) + " Test\r\nContent-Type: application/json\r\nConnection: close\r\n";
   if (!a.location.empty()) head += "Location: " + a.location + "\r\n";
   switch (a.kind) {
     case ServerAnswer::Body::Fixed:

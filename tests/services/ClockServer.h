@@ -17,7 +17,7 @@ struct ServerAnswer {
   std::string location;     // a Location header (redirects)
   double delaySeconds = 0;  // before the first byte
   Body kind = Body::Fixed;
-  double dripSeconds = 0;   // Endless: pause between chunks (0: as fast as it can)
+  double dripSeconds = 0;  // Endless: pause between chunks (0: as fast as it can)
 };
 
 class ClockServer {

@@ -22,8 +22,8 @@ bool logged(const std::string& part) {
 TEST(UrlOpener, OpensOnlyWebAddressesAndRecordsThem) {
   TestWorld tw;
   tw.world().module<ServicesModule>().configure({});
-  for (const char* bad : {"ftp://example.com/", "file:///etc/passwd", "javascript:alert(1)", "mailto:a@b.c",
-                          "http://", "https:///path", "https://exa mple.com", "https://x.com/\n--help", "", "-x"}) {
+  for (const char* bad : {"ftp://example.com/", "file:///etc/passwd", "javascript:alert(1)", "mailto:a@b.c", "http://",
+                          "https:///path", "https://exa mple.com", "https://x.com/\n--help", "", "-x"}) {
     Log::clear();
     EXPECT_FALSE(openUrl(bad)) << bad;
     EXPECT_TRUE(logged("open URL: refused")) << bad;
@@ -153,13 +153,14 @@ TEST_P(SettingsRefused, NamingTheFileAndKeyWithStatusTwo) {
 
 INSTANTIATE_TEST_SUITE_P(
     Table, SettingsRefused,
-    ::testing::Values(BadSettings{"ads_unknown_key", R"({"ads": {"fillrate": 1}})", "ads: unknown field 'fillrate'"},
-                      BadSettings{"ads_wrong_type", R"({"ads": {"fillRate": "high"}})", "ads.fillRate: expected a number"},
-                      BadSettings{"web_wrong_type", R"({"web": {"timeout": true}})", "web.timeout: expected a number"},
-                      BadSettings{"links_wrong_type", R"({"links": {"launch": 1}})", "links.launch: expected true or false"},
-                      BadSettings{"device_bad_reachability", R"({"device": {"reachability": "wifi"}})",
-                                  "device.reachability: expected one of default, auto, none, mobile, local"},
-                      BadSettings{"block_not_object", R"({"web": 5})", "web: expected an object"}),
+    ::testing::Values(
+        BadSettings{"ads_unknown_key", R"({"ads": {"fillrate": 1}})", "ads: unknown field 'fillrate'"},
+        BadSettings{"ads_wrong_type", R"({"ads": {"fillRate": "high"}})", "ads.fillRate: expected a number"},
+        BadSettings{"web_wrong_type", R"({"web": {"timeout": true}})", "web.timeout: expected a number"},
+        BadSettings{"links_wrong_type", R"({"links": {"launch": 1}})", "links.launch: expected true or false"},
+        BadSettings{"device_bad_reachability", R"({"device": {"reachability": "wifi"}})",
+                    "device.reachability: expected one of default, auto, none, mobile, local"},
+        BadSettings{"block_not_object", R"({"web": 5})", "web: expected an object"}),
     [](const ::testing::TestParamInfo<BadSettings>& info) { return std::string(info.param.name); });
 
 TEST(Settings, TheExampleFileIsAccepted) {
