@@ -214,15 +214,24 @@ void AdsService::deliver(const NetworkEvent& e) {
       return;
     case K::FailedToOpen:
       if (e.ticket == openingTicket_) openingTicket_ = 0;
-      if (ad->onFailedToOpen) ad->onFailedToOpen(e.error);
+      if (auto failed = ad->onFailedToOpen) failed(e.error);
       return;
-    case K::Earned:
+    case K::Earned: {
       record("reward", ad->kind, ad->unit);
-      if (ad->onEarned) ad->onEarned(e.reward);
+      // A copy: the handler may destroy the ad or show another one.
+      auto earned = ad->onEarned;
+      if (earned) earned(e.reward);
       return;
-    case K::Closed:
-      if (ad->onClosed) ad->onClosed();
+    }
+    case K::Closed: {
+      // The ad is spent: its handlers go, so that one which holds the ad's
+      // own handle does not keep it alive in a cycle.
+      auto closed = std::move(ad->onClosed);
+      ad->onClosed = nullptr;
+      ad->onEarned = nullptr;
+      if (closed) closed();
       return;
+    }
     default:
       return;
   }
