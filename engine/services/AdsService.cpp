@@ -49,8 +49,7 @@ AdsService::~AdsService() { network_.reset(); }
 
 AdsService* AdsService::current() {
   World* w = World::current();
-  ServicesModule* m = w ? w->findModule<ServicesModule>() : nullptr;
-  return m ? &m->ads() : nullptr;
+  return w ? &w->module<ServicesModule>().ads() : nullptr;
 }
 
 void AdsService::setSettings(const AdsSettings& settings) {

@@ -70,7 +70,7 @@ class AdsService {
   AdsService(const AdsService&) = delete;
   AdsService& operator=(const AdsService&) = delete;
 
-  // The service in the current world, or null.
+  // The service of the current world (its module made on first use), or null with no world.
   static AdsService* current();
   std::uint64_t id() const { return id_; }
 

@@ -10,8 +10,7 @@ namespace tb::android {
 namespace {
 AndroidBridge* bridge() {
   World* w = World::current();
-  ServicesModule* m = w ? w->findModule<ServicesModule>() : nullptr;
-  return m ? &m->android() : nullptr;
+  return w ? &w->module<ServicesModule>().android() : nullptr;
 }
 }  // namespace
 
