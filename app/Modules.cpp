@@ -9,6 +9,7 @@
 #include "engine/audio/AudioModule.h"
 #include "engine/gfx/RenderModule.h"
 #include "engine/gfx/WindowModule.h"
+#include "engine/services/ServicesModule.h"
 #include "engine/store/DataDir.h"
 #include "engine/store/StoreModule.h"
 #include "engine/ui/UiModule.h"
@@ -28,15 +29,22 @@ bool addEngineModules(App& app, World& world, const Options& options) {
     }
     world.addModule(std::move(window));
   }
+  // --data-dir, else the per-user data folder; empty when there is none (the
+  // store then stays in memory, screenshots go to the working folder)
+  const std::string dir = resolveDataDir(options.dataDir);
   // 2. the store (written behind; writes out at focus loss, scene load, exit)
   {
-    const std::string dir = resolveDataDir(options.dataDir);
     auto store = dir.empty() ? std::make_unique<StoreModule>() : std::make_unique<StoreModule>(dir);
     for (const auto& [key, value] : options.prefInts) store->store().setInt(key, value);
     for (const auto& [key, value] : options.prefTexts) store->store().setText(key, value);
     world.addModule(std::move(store));
   }
   // 3. the services (ads, web, toasts) -- before the UI, so a full-screen ad takes the pointer first
+  world.module<ServicesModule>().configure({.headless = options.headless,
+                                            .autoplay = options.autoplay,
+                                            .activity = true,
+                                            .dataDir = dir.empty() ? std::string(".") : dir,
+                                            .seed = options.seed});
   // 4. the UI (selection, clicks)
   world.addModule(std::make_unique<UiModule>());
   // 5. physics

@@ -1,0 +1,109 @@
+#include "engine/services/ShareButton.h"
+
+#include <ctime>
+#include <filesystem>
+
+#include "engine/core/Log.h"
+#include "engine/core/World.h"
+#include "engine/services/Launcher.h"
+
+namespace tb {
+
+namespace {
+constexpr const char* sharePath = "Share/Open";
+constexpr const char* closePath = "Share/Close";
+
+// "screenshot-20261223-100000-1.png", from the device clock (simulated when headless).
+std::string screenshotName(World& world, int number) {
+  const std::time_t t = std::chrono::system_clock::to_time_t(world.clock().now());
+  std::tm tm{};
+  gmtime_r(&t, &tm);
+  char stamp[32];
+  std::strftime(stamp, sizeof stamp, "%Y%m%d-%H%M%S", &tm);
+  return std::string("screenshot-") + stamp + "-" + std::to_string(number) + ".png";
+}
+}  // namespace
+
+bool ShareButton::takeScreenshot(World& world) {
+  hide();
+  if (dataDir_.empty()) {
+    Log::error("screenshot: no data folder to keep it in");
+    return false;
+  }
+  namespace fs = std::filesystem;
+  std::error_code ec;
+  // Absolute, so that the path handed to the viewer never reads as an option.
+  const fs::path dir = fs::absolute(fs::path(dataDir_) / "screenshots", ec);
+  if (ec || (fs::create_directories(dir, ec), ec)) {
+    Log::error("screenshot: cannot make the folder " + (dir.empty() ? dataDir_ : dir.string()));
+    return false;
+  }
+  const std::string file = (dir / screenshotName(world, ++taken_)).string();
+  if (!world.captureScreen(file)) return false;
+  last_ = file;
+  Log::info("screenshot: " + file);
+  return true;
+}
+
+void ShareButton::open() {
+  if (last_.empty()) {
+    Log::error("share: no screenshot to share");
+    return;
+  }
+  if (!shown_) changed_ = true;
+  shown_ = true;
+}
+
+void ShareButton::hide() {
+  if (shown_) changed_ = true;
+  shown_ = false;
+  pressed_ = -1;
+}
+
+OverlayButton ShareButton::button(const World& world, bool share) const {
+  const float w = 120, h = 60, margin = 16;
+  const float y = static_cast<float>(world.screen().height) - h - 80;  // above a bottom banner
+  return share ? OverlayButton{sharePath, "Share", margin, y, w, h, true}
+               : OverlayButton{closePath, "Close", margin + w + margin, y, w, h, true};
+}
+
+void ShareButton::uiEvents(World& world, Launcher* launcher) {
+  if (!shown_) return;
+  Input& in = world.input();
+  int clicked = -1;
+  if (std::erase(in.scriptClicks, std::string(closePath))) clicked = 1;
+  if (std::erase(in.scriptClicks, std::string(sharePath))) clicked = 0;
+  auto hit = [&](Vec2 p) {
+    for (int i = 0; i < 2; ++i) {
+      const OverlayButton b = button(world, i == 0);
+      if (p.x >= b.x && p.x <= b.x + b.width && p.y >= b.y && p.y <= b.y + b.height) return i;
+    }
+    return -1;
+  };
+  if (in.pointerDown) {
+    pressed_ = hit(in.pointerPosition);
+    if (pressed_ >= 0) in.pointerDown = false;  // the press is the button's, not the game's
+  }
+  if (in.pointerUp && pressed_ >= 0) {
+    if (hit(in.pointerPosition) == pressed_) clicked = pressed_;
+    pressed_ = -1;
+    in.pointerUp = false;
+  }
+  if (clicked < 0) return;
+  if (clicked == 0) {
+    Log::info("share: " + last_);
+    if (launcher) launcher->start({"xdg-open", last_});
+  }
+  hide();
+}
+
+void ShareButton::fillOverlays(const World& world, Overlays& out) {
+  changed_ = false;
+  if (!shown_) return;
+  OverlayScreen s;  // no title or body: only the buttons are drawn
+  s.buttons.push_back(button(world, true));
+  s.buttons.push_back(button(world, false));
+  out.screens.push_back(std::move(s));
+}
+
+}  // namespace tb
