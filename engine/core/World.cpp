@@ -16,6 +16,11 @@ World* World::current() { return gCurrent; }
 World::World() {
   assert(gCurrent == nullptr && "one World at a time");
   gCurrent = this;
+  // Slots of each world start at their own generation, so that a handle kept
+  // from an earlier world (a class-wide field in a test run) never names an
+  // object of this one.
+  static std::uint32_t worlds = 0;
+  firstGeneration_ = (++worlds << 16) | 1u;
   objects_.emplace_back();     // index 0 is the empty handle
   components_.emplace_back();
 }
@@ -39,6 +44,7 @@ Handle World::allocObject(std::unique_ptr<GameObject> o) {
   } else {
     index = static_cast<std::uint32_t>(objects_.size());
     objects_.emplace_back();
+    objects_.back().generation = firstGeneration_;
   }
   ObjectSlot& slot = objects_[index];
   Handle h{index, slot.generation};
@@ -55,6 +61,7 @@ Handle World::allocComponent(Component* c) {
   } else {
     index = static_cast<std::uint32_t>(components_.size());
     components_.emplace_back();
+    components_.back().generation = firstGeneration_;
   }
   ComponentSlot& slot = components_[index];
   slot.component = c;
@@ -533,7 +540,7 @@ bool World::loadSceneNow(int index) {
     return false;
   }
   pendingScene_ = -1;
-  for (auto& m : modules_) m->sceneUnloading(*this);
+  forEachModule([&](Module& m) { m.sceneUnloading(*this); });
   auto roots = roots_;
   for (GameObject* r : roots)
     if (!r->removed_ && !r->survives_) teardown(*r);
@@ -543,7 +550,7 @@ bool World::loadSceneNow(int index) {
   time_.sceneLoadTime = time_.time;
   sceneIndex_ = index;
   bool ok = sceneBuilder_ ? sceneBuilder_(*this, index) : true;
-  for (auto& m : modules_) m->sceneLoaded(*this);
+  forEachModule([&](Module& m) { m.sceneLoaded(*this); });
   return ok;
 }
 
@@ -552,6 +559,11 @@ void World::performSceneLoad(int index) { loadSceneNow(index); }
 // ---------------------------------------------------------------- modules, posting
 
 void World::addModule(std::unique_ptr<Module> module) { modules_.push_back(std::move(module)); }
+
+void World::forEachModule(const std::function<void(Module&)>& step) {
+  // By index: a step may create a module on first use, which grows the list.
+  for (std::size_t i = 0; i < modules_.size(); ++i) step(*modules_[i]);
+}
 
 bool World::captureScreen(const std::string& pngFile) {
   if (!capture_) {
@@ -569,7 +581,7 @@ void World::post(std::function<void()> work) {
 // ---------------------------------------------------------------- the frame
 
 void World::dispatchFocus(bool gained) {
-  for (auto& m : modules_) m->focusChanged(*this, gained);
+  forEachModule([&](Module& m) { m.focusChanged(*this, gained); });
   auto list = focusList_;
   for (Handle h : list)
     if (Component* c = component(h); c && c->live_) c->onFocus(gained);
@@ -609,7 +621,7 @@ void World::frame(float realDelta) {
   clock_.advance(time_.unscaledDeltaTime);
 
   // 1
-  for (auto& m : modules_) m->platformEvents(*this);
+  forEachModule([&](Module& m) { m.platformEvents(*this); });
   std::vector<std::function<void()>> work;
   {
     std::lock_guard lock(postMutex_);
@@ -620,7 +632,7 @@ void World::frame(float realDelta) {
   auto focus = input_.focusChanges;
   for (bool gained : focus) dispatchFocus(gained);
   // 3
-  for (auto& m : modules_) m->uiEvents(*this);
+  forEachModule([&](Module& m) { m.uiEvents(*this); });
   runGuiPass();
   // 4
   runStarts();
@@ -630,7 +642,7 @@ void World::frame(float realDelta) {
     // The tolerance keeps float drift from skipping a step at a whole multiple.
     while (physicsAccumulator_ >= Time::fixedDeltaTime - 1e-6f) {
       physicsAccumulator_ -= Time::fixedDeltaTime;
-      for (auto& m : modules_) m->fixedStep(*this, Time::fixedDeltaTime);
+      forEachModule([&](Module& m) { m.fixedStep(*this, Time::fixedDeltaTime); });
     }
   }
   // 6
@@ -638,9 +650,9 @@ void World::frame(float realDelta) {
   // 7
   scheduler_.run(*this);
   // 8
-  for (auto& m : modules_) m->lateUpdate(*this);
+  forEachModule([&](Module& m) { m.lateUpdate(*this); });
   // 9
-  for (auto& m : modules_) m->render(*this);
+  forEachModule([&](Module& m) { m.render(*this); });
   // 10
   processRemovals();
   sweepComponents();
@@ -657,7 +669,7 @@ void World::frame(float realDelta) {
   }
   std::erase_if(focusList_, [&](Handle h) { return component(h) == nullptr; });
   std::erase_if(guiList_, [&](Handle h) { return component(h) == nullptr; });
-  for (auto& m : modules_) m->endFrame(*this);
+  forEachModule([&](Module& m) { m.endFrame(*this); });
   // The UI and the services take the clicks they know; what is left names nothing.
   for (const auto& path : input_.scriptClicks) Log::error("click: no button at '" + path + "'");
   input_.endFrame();
@@ -665,7 +677,7 @@ void World::frame(float realDelta) {
 }
 
 void World::shutdown() {
-  for (auto& m : modules_) m->shutdown(*this);
+  forEachModule([&](Module& m) { m.shutdown(*this); });
 }
 
 }  // namespace tb

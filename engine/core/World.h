@@ -141,6 +141,7 @@ class World {
 
   // ---- modules
   void addModule(std::unique_ptr<Module> module);
+  void forEachModule(const std::function<void(Module&)>& step);
   template <class M>
   M* findModule() const {
     for (const auto& m : modules_)
@@ -230,6 +231,7 @@ class World {
   Value sceneData_ = Value::object();
   Value settings_ = Value::object();
 
+  std::uint32_t firstGeneration_ = 1;
   std::vector<ObjectSlot> objects_;
   std::vector<std::uint32_t> freeObjects_;
   std::vector<ComponentSlot> components_;
