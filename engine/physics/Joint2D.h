@@ -62,7 +62,7 @@ class Joint2D : public Component {
   PhysicsWorld* physics_ = nullptr;
   std::int32_t index_ = -1;
   b2Joint* joint_ = nullptr;
-  Handle builtOwn_, builtOther_;  // the body components it was built between
+  Handle builtOther_;  // the connected body it was built with
   bool reportedNoBody_ = false;
 };
 

@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <glm/gtc/matrix_inverse.hpp>
 #include <glm/gtc/matrix_transform.hpp>
 
 #include "engine/core/Log.h"
@@ -19,8 +20,10 @@ namespace tb {
 namespace {
 
 constexpr float kPi = 3.14159265358979f;
-// Dynamic bodies that travel further than this in a step are swept against triggers.
-constexpr float kSweepTravel = 0.05f;
+// A fixture is swept against triggers when it travels further in a step than
+// this share of its own smallest extent: below that its shapes at the start
+// and end of the step overlap, and nothing it passes can fall between them.
+constexpr float kSweepShare = 0.5f;
 
 Vec2 toVec(b2Vec2 v) { return {v.x, v.y}; }
 b2Vec2 toB2(Vec2 v) { return {v.x, v.y}; }
@@ -177,12 +180,14 @@ void PhysicsWorld::add(Rigidbody2D& rb) {
   bodies_.push_back(&rb);
   createBody(rb);
   bodiesChanged_ = true;
+  depthOrderStale_ = true;
 }
 
 void PhysicsWorld::remove(Rigidbody2D& rb) {
   eraseIndexed(bodies_, rb);
   destroyBody(rb);
   bodiesChanged_ = true;
+  depthOrderStale_ = true;
 }
 
 void PhysicsWorld::createBody(Rigidbody2D& rb) {
@@ -334,14 +339,20 @@ void PhysicsWorld::syncBodies(float dt) {
 }
 
 void PhysicsWorld::writeBack() {
-  writeOrder_.clear();
-  bool sorted = true;
-  for (Rigidbody2D* rb : bodies_) {
-    int d = depthOf(rb->gameObject());
-    if (!writeOrder_.empty() && d < writeOrder_.back().first) sorted = false;
-    writeOrder_.emplace_back(d, rb);
+  // Parents first, so that a child's world pose is written against its
+  // parent's new one. The order is kept while no body changes depth.
+  bool sorted = !depthOrderStale_;
+  if (depthOrderStale_) {
+    writeOrder_.clear();
+    for (Rigidbody2D* rb : bodies_) writeOrder_.emplace_back(0, rb);
+    depthOrderStale_ = false;
   }
-  // Parents first, so that a child's world pose is written against its parent's new one.
+  int previous = 0;
+  for (auto& entry : writeOrder_) {
+    entry.first = depthOf(entry.second->gameObject());
+    sorted = sorted && entry.first >= previous;
+    previous = entry.first;
+  }
   if (!sorted)
     std::stable_sort(writeOrder_.begin(), writeOrder_.end(),
                      [](const auto& a, const auto& b) { return a.first < b.first; });
@@ -356,8 +367,16 @@ void PhysicsWorld::writeBack() {
     rb->forceWrite_ = false;
     Transform& t = rb->transform();
     const b2Vec2 p = b->GetPosition();
-    t.setPosition({p.x, p.y, rb->z_});
-    t.setRotation(turnZ(b->GetAngle()));
+    const Quat turn = turnZ(b->GetAngle());
+    if (const Transform* parent = t.parent()) {
+      // The parent's pose is an affine transform: its cheap inverse will do.
+      const glm::mat4 toParent = glm::affineInverse(parent->localToWorld());
+      t.setLocalPosition(Vec3(toParent * glm::vec4(p.x, p.y, rb->z_, 1)));
+      t.setLocalRotation(glm::inverse(parent->rotation()) * turn);
+    } else {
+      t.setLocalPosition({p.x, p.y, rb->z_});
+      t.setLocalRotation(turn);
+    }
     rb->ownStamp_ = t.stamp();
     rb->worldStamp_ = t.worldStamp();
   }
@@ -570,11 +589,11 @@ void PhysicsWorld::releaseJointsOf(b2Body* body) {
 
 void PhysicsWorld::syncJoints() {
   for (Joint2D* j : joints_) {
-    Rigidbody2D* own = j->attachedRigidbody();
-    Rigidbody2D* other = j->connectedBody.get();
-    if (j->joint_ && (j->builtOwn_ != (own ? own->handle() : Handle{}) || j->builtOther_ != j->connectedBody.handle()))
-      releaseJoint(*j);
+    // A built joint goes with either body (releaseJointsOf); here only a new connected body matters.
+    if (j->joint_ && j->builtOther_ != j->connectedBody.handle()) releaseJoint(*j);
     if (!j->joint_) {
+      Rigidbody2D* own = j->attachedRigidbody();
+      Rigidbody2D* other = j->connectedBody.get();
       if (!own || !own->body_) {
         if (!j->reportedNoBody_)
           Log::error(j->gameObject().path() + ": " + j->type().name + ": needs a Rigidbody2D on its own object");
@@ -595,7 +614,6 @@ void PhysicsWorld::syncJoints() {
       j->joint_ = j->build(f);
       if (!j->joint_) continue;
       j->joint_->GetUserData().pointer = reinterpret_cast<std::uintptr_t>(j);
-      j->builtOwn_ = own->handle();
       j->builtOther_ = j->connectedBody.handle();
     }
     j->pushSettings(*j->joint_);
@@ -650,7 +668,8 @@ void PhysicsWorld::sweepFastBodies() {
   for (const Impl::Before& bf : m.before) {
     b2Body* body = bf.body;
     const b2Vec2 c1 = body->GetWorldCenter();
-    if ((c1 - bf.center).Length() < kSweepTravel) continue;
+    const float travel = (c1 - bf.center).Length();
+    if (travel < b2_linearSlop) continue;
     b2Sweep sweep;
     sweep.localCenter = body->GetLocalCenter();
     sweep.c0 = bf.center;
@@ -663,6 +682,8 @@ void PhysicsWorld::sweepFastBodies() {
     for (b2Fixture* f = body->GetFixtureList(); f; f = f->GetNext()) {
       const b2Shape* shape = f->GetShape();
       for (int32 child = 0; child < shape->GetChildCount(); ++child) {
+        const b2Vec2 extent = f->GetAABB(child).upperBound - f->GetAABB(child).lowerBound;
+        if (travel < kSweepShare * std::min(extent.x, extent.y) && std::abs(sweep.a - sweep.a0) < 0.5f) continue;
         b2AABB box0, box1, box;
         shape->ComputeAABB(&box0, x0, child);
         shape->ComputeAABB(&box1, x1, child);
