@@ -1,0 +1,89 @@
+#include "engine/physics/Outline.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace tb {
+
+namespace {
+
+float cross(Vec2 o, Vec2 a, Vec2 b) { return (a.x - o.x) * (b.y - o.y) - (a.y - o.y) * (b.x - o.x); }
+
+// Andrew's monotone chain, counter-clockwise, dropping collinear points.
+std::vector<Vec2> hullOf(std::vector<Vec2> p) {
+  std::sort(p.begin(), p.end(), [](Vec2 a, Vec2 b) { return a.x < b.x || (a.x == b.x && a.y < b.y); });
+  std::vector<Vec2> h(2 * p.size());
+  std::size_t k = 0;
+  // A turn counts only beyond this area, so nearly collinear points go too.
+  constexpr float eps = 1e-7f;
+  for (std::size_t i = 0; i < p.size(); ++i) {
+    while (k >= 2 && cross(h[k - 2], h[k - 1], p[i]) <= eps) --k;
+    h[k++] = p[i];
+  }
+  for (std::size_t i = p.size() - 1, t = k + 1; i-- > 0;) {
+    while (k >= t && cross(h[k - 2], h[k - 1], p[i]) <= eps) --k;
+    h[k++] = p[i];
+  }
+  h.resize(k > 1 ? k - 1 : k);
+  return h;
+}
+
+float distanceToSegment(Vec2 p, Vec2 a, Vec2 b) {
+  Vec2 ab = b - a;
+  float len2 = glm::dot(ab, ab);
+  float t = len2 > 0 ? std::clamp(glm::dot(p - a, ab) / len2, 0.0f, 1.0f) : 0.0f;
+  return glm::length(p - (a + ab * t));
+}
+
+}  // namespace
+
+std::string convexPieces(std::span<const Vec2> outline, std::vector<std::vector<Vec2>>& pieces) {
+  pieces.clear();
+  std::vector<Vec2> distinct;
+  for (Vec2 v : outline) {
+    if (!std::isfinite(v.x) || !std::isfinite(v.y)) return "an outline point is not a finite number";
+    bool near = false;
+    for (Vec2 d : distinct) near = near || glm::length(v - d) < kOutlineWeld;
+    if (!near) distinct.push_back(v);
+  }
+  if (distinct.size() < 3) return "an outline needs at least 3 distinct points, got " + std::to_string(distinct.size());
+  std::vector<Vec2> hull = hullOf(distinct);
+  float area = 0;
+  for (std::size_t i = 0; i < hull.size(); ++i) area += cross({0, 0}, hull[i], hull[(i + 1) % hull.size()]);
+  area *= 0.5f;
+  if (hull.size() < 3 || area < kOutlineWeld * kOutlineWeld)
+    return "the outline's points lie on one line: it has no area";
+  // Every input point must lie on the hull's boundary, or the outline is concave.
+  for (Vec2 v : distinct) {
+    float nearest = INFINITY;
+    for (std::size_t i = 0; i < hull.size(); ++i)
+      nearest = std::min(nearest, distanceToSegment(v, hull[i], hull[(i + 1) % hull.size()]));
+    if (nearest > kOutlineWeld)
+      return "a concave outline cannot be a collider: give its convex parts as separate polygon colliders";
+  }
+  // A fan of pieces from the first corner, each sharing an edge with the next.
+  const std::size_t n = hull.size();
+  if (n <= static_cast<std::size_t>(kMaxOutlinePoints)) {
+    pieces.push_back(std::move(hull));
+    return {};
+  }
+  for (std::size_t start = 1; start + 1 < n; start += kMaxOutlinePoints - 2) {
+    std::vector<Vec2> piece{hull[0]};
+    for (std::size_t i = start; i < n && piece.size() < static_cast<std::size_t>(kMaxOutlinePoints); ++i)
+      piece.push_back(hull[i]);
+    pieces.push_back(std::move(piece));
+  }
+  return {};
+}
+
+std::string checkPolyline(std::span<const Vec2> points) {
+  if (points.size() < 2) return "an edge needs at least 2 points, got " + std::to_string(points.size());
+  for (std::size_t i = 0; i < points.size(); ++i) {
+    if (!std::isfinite(points[i].x) || !std::isfinite(points[i].y)) return "an edge point is not a finite number";
+    if (i > 0 && glm::length(points[i] - points[i - 1]) < kOutlineWeld)
+      return "edge points " + std::to_string(i - 1) + " and " + std::to_string(i) + " are the same point";
+  }
+  return {};
+}
+
+}  // namespace tb

@@ -1,0 +1,177 @@
+#include <gtest/gtest.h>
+
+#include "engine/core/DataBlocks.h"
+#include "engine/io/Json.h"
+#include "engine/physics/BoxCollider2D.h"
+#include "engine/physics/PolygonCollider2D.h"
+#include "tests/physics/ContactProbe.h"
+#include "tests/physics/PhysicsFixture.h"
+
+namespace tb::test {
+namespace {
+
+constexpr float step = 0.02f;
+
+TEST(Body, ForceActsOverOneStepImpulseAtOnce) {
+  PhysicsWorldFixture f;
+  GameObject& a = f.build(R"({"name": "A", "components": [{"type": "Rigidbody2D", "mass": 2, "angularDrag": 0}]})");
+  GameObject& b = f.build(R"({"name": "B", "components": [{"type": "Rigidbody2D", "mass": 2, "angularDrag": 0}]})");
+  auto* ra = a.getComponent<Rigidbody2D>();
+  auto* rb = b.getComponent<Rigidbody2D>();
+  ra->addForce({1300, 0});
+  rb->addForce({100, 0}, ForceMode2D::Impulse);
+  EXPECT_EQ(ra->velocity().x, 0.0f) << "a force waits for the step";
+  EXPECT_FLOAT_EQ(rb->velocity().x, 50.0f) << "an impulse acts at once: impulse / mass";
+  f.tw.frames(1, 0.01f);  // half a step: no physics yet, the force keeps waiting
+  EXPECT_EQ(ra->velocity().x, 0.0f);
+  f.steps(1);
+  EXPECT_FLOAT_EQ(ra->velocity().x, 1300 * step / 2);
+  f.steps(3);
+  EXPECT_FLOAT_EQ(ra->velocity().x, 1300 * step / 2) << "the force acted over one step only";
+  EXPECT_FLOAT_EQ(rb->velocity().x, 50.0f);
+  // A torque turns the body the same way: over one step.
+  ra->addTorque(10);
+  f.steps(2);
+  EXPECT_GT(ra->angularVelocity(), 0.0f);
+  float w = ra->angularVelocity();
+  f.steps(2);
+  EXPECT_FLOAT_EQ(ra->angularVelocity(), w);
+}
+
+TEST(Body, NoStepWhileTheTimeScaleIsZero) {
+  PhysicsWorldFixture f({0, -9.81f});
+  GameObject& o = f.build(R"({"name": "O", "components": [{"type": "Rigidbody2D"}]})");
+  auto* rb = o.getComponent<Rigidbody2D>();
+  rb->setVelocity({1, 0});
+  rb->addForce({0, 100});
+  f.tw.world().time().timeScale = 0;
+  const std::uint64_t before = f.physics().stepCount();
+  f.steps(30);
+  EXPECT_EQ(f.physics().stepCount(), before);
+  EXPECT_EQ(o.transform().position(), Vec3(0, 0, 0));
+  EXPECT_EQ(rb->velocity(), Vec2(1, 0));
+  f.tw.world().time().timeScale = 1;
+  f.steps(1);
+  EXPECT_EQ(f.physics().stepCount(), before + 1);
+  EXPECT_FLOAT_EQ(rb->velocity().y, (100 - 9.81f) * step) << "the force waited through the pause";
+  EXPECT_GT(o.transform().position().x, 0.0f);
+}
+
+TEST(Body, GameCodeMovesTeleportDynamicAndDriveKinematicBodies) {
+  PhysicsWorldFixture f;
+  GameObject& d = f.build(R"({"name": "D", "components": [{"type": "Rigidbody2D"}]})");
+  GameObject& k = f.build(R"({"name": "K", "components": [{"type": "Rigidbody2D", "bodyType": "Kinematic"}]})");
+  auto* rd = d.getComponent<Rigidbody2D>();
+  auto* rk = k.getComponent<Rigidbody2D>();
+  rd->setVelocity({1, 0});
+  f.steps(1);
+  d.transform().setPosition({5, 5, 2});
+  k.transform().setPosition({1, 0, 0});
+  k.transform().rotate({0, 0, 2});
+  f.steps(1);
+  EXPECT_NEAR(rd->position().x, 5 + step, 1e-5f) << "teleported, keeping its velocity";
+  EXPECT_NEAR(d.transform().position().z, 2, 1e-6f) << "write-back keeps z";
+  EXPECT_NEAR(rk->position().x, 1, 1e-5f);
+  EXPECT_NEAR(rk->rotation(), 2, 1e-3f);
+  EXPECT_NEAR(rk->angularVelocity(), 100, 0.1f) << "driven over the step: 2 degrees in 0.02 s";
+  EXPECT_NEAR(k.transform().position().x, 1, 1e-6f) << "the transform keeps what game code wrote";
+  f.steps(1);
+  EXPECT_EQ(rk->angularVelocity(), 0.0f) << "not written since: the kinematic body stops";
+  EXPECT_NEAR(rk->rotation(), 2, 1e-3f);
+
+  Value entry = Value::object();
+  rk->describe(entry);
+  const Value* body = entry.find("body");
+  ASSERT_NE(body, nullptr);
+  EXPECT_EQ(body->find("type")->asString(), "Kinematic");
+  EXPECT_EQ(body->find("velocity")->size(), 2u);
+  EXPECT_EQ(body->find("angularVelocity")->asDouble(), 0.0);
+}
+
+TEST(Body, OwnDynamicBodyUnderAMovingParentIsDrivenByPhysics) {
+  PhysicsWorldFixture f;
+  GameObject& parent = f.build(R"({"name": "P", "children": [
+    {"name": "C", "position": [1, 0], "components": [{"type": "Rigidbody2D"}]}]})");
+  GameObject& child = *parent.child(0);
+  f.steps(2);
+  parent.transform().setPosition({3, 0, 0});
+  parent.transform().rotate({0, 0, 90});
+  f.steps(1);
+  EXPECT_NEAR(child.transform().position().x, 1, 1e-5f);
+  EXPECT_NEAR(child.transform().position().y, 0, 1e-5f);
+  EXPECT_NEAR(child.getComponent<Rigidbody2D>()->position().x, 1, 1e-5f);
+}
+
+TEST(Body, PolygonAddedWithoutOutlineTakesTheObjectsDefault) {
+  PhysicsWorldFixture f;
+  GameObject& o = f.build(R"({"name": "Knife", "components": [{"type": "OutlineSource"}, {"type": "Rigidbody2D"}]})");
+  o.getComponent<OutlineSource>()->outline = {{0, 0.5f}, {-0.1f, -0.5f}, {0.1f, -0.5f}};
+  auto* poly = o.addComponent<PolygonCollider2D>();
+  EXPECT_EQ(poly->points.size(), 3u);
+  EXPECT_EQ(poly->points[0], Vec2(0, 0.5f));
+  f.steps(1);
+  EXPECT_EQ(poly->fixtureCount(), 1u);
+  EXPECT_EQ(poly->attachedRigidbody(), o.getComponent<Rigidbody2D>());
+
+  GameObject& plain = f.build(R"({"name": "Plain"})");
+  auto* square = plain.addComponent<PolygonCollider2D>();
+  EXPECT_EQ(square->points.size(), 4u) << "nothing offers an outline: a unit square";
+}
+
+TEST(Body, BadSceneDataNamesTheObjectAndField) {
+  TestWorld tw;
+  struct Case {
+    const char* json;
+    const char* message;
+  };
+  const std::vector<Case> cases = {
+      {R"({"name": "A", "components": [{"type": "Rigidbody2D", "mass": -1}]})",
+       "<data>: A: Rigidbody2D.mass: must be greater than 0, got -1"},
+      {R"({"name": "B", "components": [{"type": "Rigidbody2D", "drag": -0.5}]})",
+       "<data>: B: Rigidbody2D.drag: must be 0 or more, got -0.5"},
+      {R"({"name": "C", "components": [{"type": "HingeJoint2D"}]})",
+       "<data>: C: HingeJoint2D: needs a Rigidbody2D on its own object"},
+      {R"({"name": "D", "components": [{"type": "PolygonCollider2D", "points": [[0, 0], [1, 0], [2, 0]]}]})",
+       "<data>: D: PolygonCollider2D.points: the outline's points lie on one line: it has no area"},
+      {R"({"name": "E", "components": [{"type": "PolygonCollider2D",
+          "points": [[0, 0], [2, 0], [2, 2], [1, 0.5], [0, 2]]}]})",
+       "<data>: E: PolygonCollider2D.points: a concave outline cannot be a collider"},
+      {R"({"name": "F", "components": [{"type": "CircleCollider2D", "radius": 0}]})",
+       "<data>: F: CircleCollider2D.radius: radius must be greater than 0"},
+      {R"({"name": "G", "components": [{"type": "Rigidbody2D"},
+          {"type": "HingeJoint2D", "motor": {"motorSpeed": 10, "maxMotorTorque": -5}}]})",
+       "<data>: G: HingeJoint2D.motor.maxMotorTorque: must be 0 or more"},
+  };
+  for (const Case& c : cases) {
+    Value def;
+    std::string error;
+    ASSERT_TRUE(parseJson(c.json, def, error)) << error;
+    std::vector<std::string> errors;
+    EXPECT_EQ(tw.loader().buildObject(def, nullptr, errors), nullptr) << c.json;
+    ASSERT_EQ(errors.size(), 1u) << c.json;
+    EXPECT_EQ(errors[0].rfind(c.message, 0), 0u) << errors[0];
+  }
+}
+
+TEST(Body, PhysicsBlockIsChecked) {
+  const BlockChecker* check = findBlock(BlockKind::Scene, "physics");
+  ASSERT_NE(check, nullptr);
+  Value good, bad;
+  std::string error;
+  ASSERT_TRUE(parseJson(R"({"gravity": [0, -5], "ignore": [[8, 0], [8, 8]]})", good, error));
+  ASSERT_TRUE(parseJson(R"({"gravity": [0], "ignore": [[8, 32]], "wind": 1})", bad, error));
+  LoadContext ctx;
+  ctx.field = "physics";
+  EXPECT_TRUE((*check)(good, ctx));
+  PhysicsSettings s;
+  PhysicsSettings::read(good, s, ctx);
+  EXPECT_FALSE(s.collide(8, 0));
+  EXPECT_FALSE(s.collide(0, 8));
+  EXPECT_TRUE(s.collide(8, 1));
+  EXPECT_EQ(s.gravity, Vec2(0, -5));
+  EXPECT_FALSE((*check)(bad, ctx));
+  EXPECT_EQ(ctx.errors.size(), 3u);
+}
+
+}  // namespace
+}  // namespace tb::test

@@ -1,0 +1,79 @@
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+#include "engine/physics/Outline.h"
+
+namespace tb::test {
+namespace {
+
+float area(const std::vector<Vec2>& p) {
+  float a = 0;
+  for (std::size_t i = 0; i < p.size(); ++i) {
+    Vec2 u = p[i], v = p[(i + 1) % p.size()];
+    a += u.x * v.y - u.y * v.x;
+  }
+  return a * 0.5f;
+}
+
+std::vector<Vec2> regular(int n, float r) {
+  std::vector<Vec2> p;
+  for (int i = 0; i < n; ++i) {
+    float t = 6.2831853f * static_cast<float>(i) / static_cast<float>(n);
+    p.push_back({r * std::cos(t), r * std::sin(t)});
+  }
+  return p;
+}
+
+TEST(Outline, RefusesWhatBox2DWouldAssertOn) {
+  struct Case {
+    const char* name;
+    std::vector<Vec2> points;
+    const char* error;  // a part of the message; empty when accepted
+  };
+  const std::vector<Case> cases = {
+      {"triangle", {{0, 0}, {1, 0}, {0, 1}}, ""},
+      {"clockwise square with a point on an edge", {{0, 0}, {0, 1}, {0.5f, 1}, {1, 1}, {1, 0}}, ""},
+      {"two points", {{0, 0}, {1, 0}}, "at least 3 distinct points, got 2"},
+      {"repeated points", {{0, 0}, {0, 0}, {1, 1}, {1.001f, 1.001f}}, "at least 3 distinct points, got 2"},
+      {"collinear", {{0, 0}, {1, 1}, {2, 2}, {3, 3}}, "on one line"},
+      {"concave", {{0, 0}, {2, 0}, {2, 2}, {1, 0.5f}, {0, 2}}, "concave"},
+      {"not a number", {{0, 0}, {1, 0}, {NAN, 1}}, "finite"},
+  };
+  for (const Case& c : cases) {
+    std::vector<std::vector<Vec2>> pieces;
+    std::string error = convexPieces(c.points, pieces);
+    if (*c.error == 0) {
+      EXPECT_EQ(error, "") << c.name;
+      EXPECT_EQ(pieces.size(), 1u) << c.name;
+    } else {
+      EXPECT_NE(error.find(c.error), std::string::npos) << c.name << ": " << error;
+      EXPECT_TRUE(pieces.empty()) << c.name;
+    }
+  }
+}
+
+TEST(Outline, LargeConvexOutlineIsCutIntoPiecesOfAtMostEight) {
+  for (int n : {8, 9, 14, 15, 40}) {
+    std::vector<Vec2> outline = regular(n, 1.0f);
+    std::vector<std::vector<Vec2>> pieces;
+    ASSERT_EQ(convexPieces(outline, pieces), "") << n;
+    float total = 0;
+    for (const auto& p : pieces) {
+      EXPECT_GE(p.size(), 3u);
+      EXPECT_LE(p.size(), static_cast<std::size_t>(kMaxOutlinePoints));
+      EXPECT_GT(area(p), 0) << "pieces are counter-clockwise";
+      total += area(p);
+    }
+    EXPECT_NEAR(total, std::abs(area(outline)), 1e-4f) << n;
+  }
+}
+
+TEST(Outline, PolylineNeedsTwoSeparatePoints) {
+  EXPECT_EQ(checkPolyline(std::vector<Vec2>{{0, 0}, {1, 0}, {1, 1}}), "");
+  EXPECT_NE(checkPolyline(std::vector<Vec2>{{0, 0}}).find("at least 2"), std::string::npos);
+  EXPECT_NE(checkPolyline(std::vector<Vec2>{{0, 0}, {1, 0}, {1, 0}}).find("same point"), std::string::npos);
+}
+
+}  // namespace
+}  // namespace tb::test
