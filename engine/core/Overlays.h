@@ -26,6 +26,7 @@ struct OverlayBanner {
 };
 
 struct OverlayScreen {
+  bool backdrop = true;  // covers the game (a full-screen ad); false: only its buttons are drawn
   std::string title;
   std::string body;  // a countdown, a notice
   std::vector<OverlayButton> buttons;
@@ -34,7 +35,7 @@ struct OverlayScreen {
 struct Overlays {
   std::vector<OverlayToast> toasts;
   std::vector<OverlayBanner> banners;
-  std::vector<OverlayScreen> screens;  // full-screen, the last on top
+  std::vector<OverlayScreen> screens;  // above the game, the last on top
 };
 
 }  // namespace tb

@@ -235,9 +235,10 @@ void RenderModule::drawDebugAndOverlays(World& world, Painter& painter, float k)
     toastY -= 64 * k;
   }
   for (const OverlayScreen& s : o.screens) {
-    painter.fill({0, 0, w, h}, Color(0.05f, 0.05f, 0.08f, 0.96f));
-    label(s.title, {0, h * 0.25f, w, 60 * k}, 40 * k, white);
-    label(s.body, {w * 0.1f, h * 0.35f, w * 0.8f, 120 * k}, 26 * k, Color(0.85f, 0.85f, 0.85f, 1), true);
+    if (s.backdrop) painter.fill({0, 0, w, h}, Color(0.05f, 0.05f, 0.08f, 0.96f));
+    if (!s.title.empty()) label(s.title, {0, h * 0.25f, w, 60 * k}, 40 * k, white);
+    if (!s.body.empty())
+      label(s.body, {w * 0.1f, h * 0.35f, w * 0.8f, 120 * k}, 26 * k, Color(0.85f, 0.85f, 0.85f, 1), true);
     for (const OverlayButton& b : s.buttons) {
       PixelRect r = scaled(b.x, b.y, b.width, b.height);
       painter.fill(r, b.enabled ? Color(0.25f, 0.55f, 0.95f, 1) : Color(0.4f, 0.4f, 0.4f, 1));

@@ -100,7 +100,8 @@ void ShareButton::uiEvents(World& world, Launcher* launcher) {
 void ShareButton::fillOverlays(const World& world, Overlays& out) {
   changed_ = false;
   if (!shown_) return;
-  OverlayScreen s;  // no title or body: only the buttons are drawn
+  OverlayScreen s;
+  s.backdrop = false;  // the game stays visible around the share buttons
   s.buttons.push_back(button(world, true));
   s.buttons.push_back(button(world, false));
   out.screens.push_back(std::move(s));
