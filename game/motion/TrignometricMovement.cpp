@@ -1,8 +1,7 @@
 #include "game/motion/TrignometricMovement.h"
 
-#include <cmath>
-
 #include "engine/core/World.h"
+#include "game/motion/Oscillation.h"
 
 namespace tb {
 
@@ -16,13 +15,8 @@ void TrignometricMovement::start() { startPosition = transform().localPosition()
 
 void TrignometricMovement::update() {
   const float t = world().time().timeSinceLevelLoad();
-  const float argX = t * MovementFrequency.x;
-  const float argY = t * MovementFrequency.y;
-  const float argZ = t * MovementFrequency.z;
-  const float waveY = circular ? std::cos(argY) : std::sin(argY);
-  Moveposition.x = startPosition.x + std::sin(argX) * Distance.x;
-  Moveposition.y = startPosition.y + waveY * Distance.y;
-  Moveposition.z = startPosition.z + std::sin(argZ) * Distance.z;
+  Moveposition =
+      oscillate(startPosition, Distance, MovementFrequency, t, Wave::Sin, circular ? Wave::Cos : Wave::Sin, Wave::Sin);
   transform().setLocalPosition(Moveposition);
 }
 

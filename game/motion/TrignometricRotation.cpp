@@ -1,8 +1,7 @@
 #include "game/motion/TrignometricRotation.h"
 
-#include <cmath>
-
 #include "engine/core/World.h"
+#include "game/motion/Oscillation.h"
 
 namespace tb {
 
@@ -16,12 +15,7 @@ void TrignometricRotation::start() { StartRotation = transform().localEulerAngle
 void TrignometricRotation::update() {
   if (approxEqual(AngleLimit, Vec3(0)) || approxEqual(RotationFrequency, Vec3(0))) return;
   const float t = world().time().timeSinceLevelLoad();
-  const float argX = t * RotationFrequency.x;
-  const float argY = t * RotationFrequency.y;
-  const float argZ = t * RotationFrequency.z;
-  FinalRotation.x = StartRotation.x + std::sin(argX) * AngleLimit.x;
-  FinalRotation.y = StartRotation.y + std::sin(argY) * AngleLimit.y;
-  FinalRotation.z = StartRotation.z + std::sin(argZ) * AngleLimit.z;
+  FinalRotation = oscillate(StartRotation, AngleLimit, RotationFrequency, t, Wave::Sin, Wave::Sin, Wave::Sin);
   transform().setLocalEulerAngles(FinalRotation);
 }
 

@@ -1,8 +1,7 @@
 #include "game/motion/TrignometricScale.h"
 
-#include <cmath>
-
 #include "engine/core/World.h"
+#include "game/motion/Oscillation.h"
 
 namespace tb {
 
@@ -14,12 +13,7 @@ void TrignometricScale::start() { StartRotation = transform().localScale(); }
 
 void TrignometricScale::update() {
   const float t = world().time().timeSinceLevelLoad();
-  const float argX = t * ScaleFrequency.x;
-  const float argY = t * ScaleFrequency.y;
-  const float argZ = t * ScaleFrequency.z;
-  FinalScale.x = StartRotation.x + std::sin(argX) * ScaleLimit.x;
-  FinalScale.y = StartRotation.y + std::sin(argY) * ScaleLimit.y;
-  FinalScale.z = StartRotation.z + std::sin(argZ) * ScaleLimit.z;
+  FinalScale = oscillate(StartRotation, ScaleLimit, ScaleFrequency, t, Wave::Sin, Wave::Sin, Wave::Sin);
   transform().setLocalScale(FinalScale);
 }
 

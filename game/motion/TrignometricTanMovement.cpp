@@ -1,8 +1,7 @@
 #include "game/motion/TrignometricTanMovement.h"
 
-#include <cmath>
-
 #include "engine/core/World.h"
+#include "game/motion/Oscillation.h"
 
 namespace tb {
 
@@ -16,13 +15,8 @@ void TrignometricTanMovement::start() { startPosition = transform().localPositio
 
 void TrignometricTanMovement::update() {
   const float t = world().time().timeSinceLevelLoad();
-  const float argX = t * MovementFrequency.x;
-  const float argY = t * MovementFrequency.y;
-  const float argZ = t * MovementFrequency.z;
-  const float waveY = circular ? std::tan(argY) : std::tan(argY);
-  Moveposition.x = startPosition.x + std::tan(argX) * Distance.x;
-  Moveposition.y = startPosition.y + waveY * Distance.y;
-  Moveposition.z = startPosition.z + std::tan(argZ) * Distance.z;
+  // `circular` has no effect here: both of its settings give the tangent on y.
+  Moveposition = oscillate(startPosition, Distance, MovementFrequency, t, Wave::Tan, Wave::Tan, Wave::Tan);
   transform().setLocalPosition(Moveposition);
 }
 
