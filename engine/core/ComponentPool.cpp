@@ -18,9 +18,16 @@ struct FreeNode {
   FreeNode* next;
 };
 
+// Blocks start on a cache line, so that a type's layout in memory (and the
+// per-frame loop's speed) is the same from run to run.
+struct BlockDelete {
+  void operator()(std::byte* p) const { ::operator delete[](p, std::align_val_t(64)); }
+};
+using Block = std::unique_ptr<std::byte[], BlockDelete>;
+
 struct SizeClass {
   FreeNode* free = nullptr;
-  std::vector<std::unique_ptr<std::byte[]>> blocks;
+  std::vector<Block> blocks;
 };
 
 SizeClass* classes() {
@@ -38,7 +45,7 @@ void* allocateComponentStorage(std::size_t size) {
   if (rounded > largest) return ::operator new(size);
   SizeClass& c = classes()[rounded / granule];
   if (!c.free) {
-    auto block = std::make_unique<std::byte[]>(blockBytes);
+    Block block(static_cast<std::byte*>(::operator new[](blockBytes, std::align_val_t(64))));
     std::byte* base = block.get();
     // Threaded so that the first allocation takes the lowest address.
     for (std::size_t i = blockBytes / rounded; i-- > 0;) {

@@ -250,9 +250,8 @@ void World::enableComponent(Component& c) {
   if (!c.live_ || c.removed_) return;  // switched off again by its own hook
   if (!c.started_) {
     pendingStart_.push_back(c.handle_);
-  } else if (c.type_->has(HookUpdate) && c.updateIndex_ < 0) {
-    c.updateIndex_ = static_cast<std::int32_t>(updateList_.size());
-    updateList_.push_back(&c);
+  } else {
+    addToUpdateList(c);
   }
 }
 
@@ -263,11 +262,27 @@ void World::disableComponent(Component& c) {
   c.onDisable();
 }
 
+void World::addToUpdateList(Component& c) {
+  if (!c.type_->has(HookUpdate) || c.updateIndex_ != notInUpdateList) return;
+  if (updating_) {
+    // The per-frame loop holds the list's storage: join after it.
+    c.updateIndex_ = joiningUpdateList;
+    updateJoiners_.push_back(&c);
+    return;
+  }
+  c.updateIndex_ = static_cast<std::int32_t>(updateList_.size());
+  updateList_.push_back(&c);
+}
+
 void World::removeFromUpdateList(Component& c) {
-  if (c.updateIndex_ < 0) return;
-  updateList_[static_cast<std::size_t>(c.updateIndex_)] = nullptr;
-  c.updateIndex_ = -1;
-  updateListHoles_ = true;
+  if (c.updateIndex_ == notInUpdateList) return;
+  if (c.updateIndex_ == joiningUpdateList) {
+    std::erase(updateJoiners_, &c);
+  } else {
+    updateList_[static_cast<std::size_t>(c.updateIndex_)] = nullptr;
+    updateListHoles_ = true;
+  }
+  c.updateIndex_ = notInUpdateList;
 }
 
 // ---------------------------------------------------------------- hierarchy
@@ -602,18 +617,25 @@ void World::runStarts() {
     if (!c || c->started_ || !c->live_) continue;
     c->started_ = true;
     c->start();
-    if (c->live_ && !c->removed_ && c->type_->has(HookUpdate) && c->updateIndex_ < 0) {
-      c->updateIndex_ = static_cast<std::int32_t>(updateList_.size());
-      updateList_.push_back(c);
-    }
+    if (c->live_ && !c->removed_) addToUpdateList(*c);
   }
 }
 
 void World::runUpdates() {
   // Components enabled during this loop wait for the next frame.
+  // The list does not grow while this runs (see addToUpdateList), so its
+  // storage stays put; a hook may still null out an entry.
+  updating_ = true;
+  Component* const* list = updateList_.data();
   const std::size_t n = updateList_.size();
   for (std::size_t i = 0; i < n; ++i)
-    if (Component* c = updateList_[i]) c->update();
+    if (Component* c = list[i]) c->update();
+  updating_ = false;
+  for (Component* c : updateJoiners_) {
+    c->updateIndex_ = static_cast<std::int32_t>(updateList_.size());
+    updateList_.push_back(c);
+  }
+  updateJoiners_.clear();
 }
 
 void World::frame(float realDelta) {

@@ -210,6 +210,7 @@ class World {
   void teardown(GameObject& o);
   void teardownComponent(Component& c);
   void sweepComponents();
+  void addToUpdateList(Component& c);
   void removeFromUpdateList(Component& c);
   void detach(GameObject& o);
   void runStarts();
@@ -242,7 +243,11 @@ class World {
   std::vector<std::unique_ptr<Component>> componentGraveyard_;
   std::vector<Handle> sweep_;  // objects with removed components still in their list
 
+  static constexpr std::int32_t notInUpdateList = -1;
+  static constexpr std::int32_t joiningUpdateList = -2;
   std::vector<Component*> updateList_;
+  std::vector<Component*> updateJoiners_;  // enabled while the per-frame loop runs
+  bool updating_ = false;
   bool updateListHoles_ = false;
   std::vector<Handle> pendingStart_;
   std::vector<Handle> focusList_;
