@@ -1,12 +1,11 @@
 #include "app/App.h"
 
-#include "app/Modules.h"
-
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 
+#include "app/Modules.h"
 #include "engine/core/DataBlocks.h"
 #include "engine/core/DateTime.h"
 #include "engine/core/Log.h"
@@ -51,8 +50,10 @@ bool readSettings(const std::string& file, Value& out, std::vector<std::string>&
   ctx.file = file;
   for (const auto& [key, value] : doc.asObject()) {
     ctx.field = key;
-    if (const BlockChecker* check = findBlock(BlockKind::Settings, key)) (*check)(value, ctx);
-    else ctx.fail("unknown settings block");
+    if (const BlockChecker* check = findBlock(BlockKind::Settings, key))
+      (*check)(value, ctx);
+    else
+      ctx.fail("unknown settings block");
   }
   errors.insert(errors.end(), ctx.errors.begin(), ctx.errors.end());
   out = std::move(doc);
@@ -108,12 +109,15 @@ int App::init() {
   for (const auto& text : options_.overrides) {
     Override o;
     std::string error;
-    if (!Override::parse(text, o, error)) errors.push_back("--set: " + error);
-    else overrides.push_back(std::move(o));
+    if (!Override::parse(text, o, error))
+      errors.push_back("--set: " + error);
+    else
+      overrides.push_back(std::move(o));
   }
   loader_->setOverrides(std::move(overrides));
   std::string error;
-  if (!loader_->loadBuildList(error)) errors.push_back(error);
+  if (!loader_->loadBuildList(error))
+    errors.push_back(error);
   else if (static_cast<std::size_t>(options_.scene) >= w.buildList().size())
     errors.push_back("--scene: there is no build index " + std::to_string(options_.scene));
   if (errors.empty()) loader_->validateAll(errors);
@@ -153,22 +157,28 @@ void App::applyScript() {
       case ScriptAction::Kind::Tap:
         in.pointerDown = true;
         in.pointerHeld = true;
-        in.pointerPosition = a.hasPosition ? Vec2(a.x, a.y)
-                                           : Vec2(world_->screen().width / 2.0f, world_->screen().height / 2.0f);
+        in.pointerPosition =
+            a.hasPosition ? Vec2(a.x, a.y) : Vec2(world_->screen().width / 2.0f, world_->screen().height / 2.0f);
         releasePointer_ = true;
         break;
-      case ScriptAction::Kind::Click: in.scriptClicks.push_back(a.text); break;
+      case ScriptAction::Kind::Click:
+        in.scriptClicks.push_back(a.text);
+        break;
       case ScriptAction::Kind::Key:
         (a.text == "back" ? in.backDown : in.deleteDown) = true;
         break;
-      case ScriptAction::Kind::Focus: in.focusChanges.push_back(a.flag); break;
+      case ScriptAction::Kind::Focus:
+        in.focusChanges.push_back(a.flag);
+        break;
       case ScriptAction::Kind::Screenshot:
         world_->captureScreen(a.text);
         break;
       case ScriptAction::Kind::Dump:
         if (!writeDump(a.text)) Log::error("dump: cannot write " + a.text);
         break;
-      case ScriptAction::Kind::Quit: quit_ = true; break;
+      case ScriptAction::Kind::Quit:
+        quit_ = true;
+        break;
     }
   }
 }
@@ -196,8 +206,6 @@ int App::run() {
   return exitOk;
 }
 
-bool App::writeDump(const std::string& file) {
-  return writeTextFile(file, dumpState(*world_).toPrettyJson(1) + "\n");
-}
+bool App::writeDump(const std::string& file) { return writeTextFile(file, dumpState(*world_).toPrettyJson(1) + "\n"); }
 
 }  // namespace tb

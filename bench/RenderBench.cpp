@@ -56,8 +56,10 @@ void replay(SDL_Renderer* r, const std::vector<SDL_Texture*>& tex, const DrawLis
       case DrawCmd::Kind::Copy:
         SDL_SetTextureColorMod(t, c.color.r, c.color.g, c.color.b);
         SDL_SetTextureAlphaMod(t, c.color.a);
-        if (c.angle == 0 && c.flip == 0) SDL_RenderCopyF(r, t, nullptr, &dst);
-        else SDL_RenderCopyExF(r, t, nullptr, &dst, c.angle, nullptr, static_cast<SDL_RendererFlip>(c.flip));
+        if (c.angle == 0 && c.flip == 0)
+          SDL_RenderCopyF(r, t, nullptr, &dst);
+        else
+          SDL_RenderCopyExF(r, t, nullptr, &dst, c.angle, nullptr, static_cast<SDL_RendererFlip>(c.flip));
         break;
       case DrawCmd::Kind::Geometry: {
         SDL_Vertex v[4];
@@ -70,7 +72,9 @@ void replay(SDL_Renderer* r, const std::vector<SDL_Texture*>& tex, const DrawLis
         SDL_RenderSetClipRect(r, &clip);
         break;
       }
-      case DrawCmd::Kind::Unclip: SDL_RenderSetClipRect(r, nullptr); break;
+      case DrawCmd::Kind::Unclip:
+        SDL_RenderSetClipRect(r, nullptr);
+        break;
     }
   }
   SDL_RenderSetClipRect(r, nullptr);

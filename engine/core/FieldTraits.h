@@ -8,15 +8,15 @@
 //   template <class R> static void fields(R& r) { r("unit", &Reward::unit)("amount", &Reward::amount); }
 
 #include <array>
-#include <functional>
-#include <typeinfo>
 #include <cmath>
 #include <cstdint>
+#include <functional>
 #include <limits>
 #include <span>
 #include <string>
 #include <string_view>
 #include <type_traits>
+#include <typeinfo>
 #include <unordered_map>
 #include <vector>
 
@@ -54,7 +54,7 @@ struct AssetPath {
   friend bool operator==(const AssetPath&, const AssetPath&) = default;
 };
 
-std::string objectPathOf(Handle object);     // "" when empty or gone
+std::string objectPathOf(Handle object);  // "" when empty or gone
 std::string componentPathOf(Handle component);
 
 template <class T, class = void>
@@ -189,9 +189,7 @@ struct FieldTraits<std::vector<T>> {
     for (const T& e : vec) a.push(FieldTraits<T>::write(e));
     return a;
   }
-  static void remap(std::vector<T>& vec, const RefRemap& m)
-    requires HasRemap<T>::value
-  {
+  static void remap(std::vector<T>& vec, const RefRemap& m) requires HasRemap<T>::value {
     for (T& e : vec) FieldTraits<T>::remap(e, m);
   }
 };

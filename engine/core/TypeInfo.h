@@ -111,8 +111,7 @@ constexpr std::uint32_t hookMask() {
   if constexpr (!std::is_same_v<decltype(&T::onDestroy), void (Component::*)()>) m |= HookOnDestroy;
   if constexpr (!std::is_same_v<decltype(&T::onFocus), void (Component::*)(bool)>) m |= HookFocus;
   if constexpr (!std::is_same_v<decltype(&T::onGui), void (Component::*)()>) m |= HookGui;
-  if constexpr (!std::is_same_v<decltype(&T::onTriggerEnter), void (Component::*)(const Contact&)>)
-    m |= HookTrigger;
+  if constexpr (!std::is_same_v<decltype(&T::onTriggerEnter), void (Component::*)(const Contact&)>) m |= HookTrigger;
   if constexpr (!std::is_same_v<decltype(&T::onCollisionEnter), void (Component::*)(const Contact&)>)
     m |= HookCollision;
   return m;
@@ -121,9 +120,12 @@ constexpr std::uint32_t hookMask() {
 template <class A>
 constexpr ArgKind argKindOf() {
   using D = std::decay_t<A>;
-  if constexpr (std::is_same_v<D, bool>) return ArgKind::Bool;
-  else if constexpr (std::is_integral_v<D>) return ArgKind::Int;
-  else if constexpr (std::is_floating_point_v<D>) return ArgKind::Float;
+  if constexpr (std::is_same_v<D, bool>)
+    return ArgKind::Bool;
+  else if constexpr (std::is_integral_v<D>)
+    return ArgKind::Int;
+  else if constexpr (std::is_floating_point_v<D>)
+    return ArgKind::Float;
   else {
     static_assert(std::is_same_v<D, std::string>, "operation arguments are bool, int, float or string");
     return ArgKind::String;
@@ -133,10 +135,14 @@ constexpr ArgKind argKindOf() {
 template <class A>
 std::decay_t<A> argFrom(const Value& v) {
   using D = std::decay_t<A>;
-  if constexpr (std::is_same_v<D, bool>) return v.isBool() ? v.asBool() : false;
-  else if constexpr (std::is_integral_v<D>) return v.isNumber() ? static_cast<D>(v.asInt()) : D{};
-  else if constexpr (std::is_floating_point_v<D>) return v.isNumber() ? static_cast<D>(v.asDouble()) : D{};
-  else return v.isString() ? v.asString() : std::string();
+  if constexpr (std::is_same_v<D, bool>)
+    return v.isBool() ? v.asBool() : false;
+  else if constexpr (std::is_integral_v<D>)
+    return v.isNumber() ? static_cast<D>(v.asInt()) : D{};
+  else if constexpr (std::is_floating_point_v<D>)
+    return v.isNumber() ? static_cast<D>(v.asDouble()) : D{};
+  else
+    return v.isString() ? v.asString() : std::string();
 }
 }  // namespace detail
 
@@ -170,9 +176,8 @@ class Reflect {
   }
   template <class A>
   Reflect& op(const char* name, void (C::*fn)(A)) {
-    type_.ops.push_back({name, detail::argKindOf<A>(), [fn](Component& c, const Value& v) {
-                           (static_cast<C&>(c).*fn)(detail::argFrom<A>(v));
-                         }});
+    type_.ops.push_back({name, detail::argKindOf<A>(),
+                         [fn](Component& c, const Value& v) { (static_cast<C&>(c).*fn)(detail::argFrom<A>(v)); }});
     return *this;
   }
 
@@ -180,7 +185,8 @@ class Reflect {
   template <class F>
   Reflect& classWide(const char* name, F* variable) {
     F initial = *variable;
-    TypeRegistry::instance().addClassWide({type_.name + "." + name, [variable] { return FieldTraits<F>::write(*variable); },
+    TypeRegistry::instance().addClassWide({type_.name + "." + name,
+                                           [variable] { return FieldTraits<F>::write(*variable); },
                                            [variable, initial] { *variable = initial; }});
     return *this;
   }
@@ -228,8 +234,7 @@ T* Component::getComponent() const {
 
 }  // namespace tb
 
-#define TB_COMPONENT(Type)                                                               \
-  static void tbReflect_##Type(::tb::Reflect<Type>& r);                                  \
-  [[maybe_unused]] static const bool tbRegistered_##Type =                               \
-      ::tb::registerComponent<Type>(#Type, &tbReflect_##Type);                           \
+#define TB_COMPONENT(Type)                                                                                          \
+  static void tbReflect_##Type(::tb::Reflect<Type>& r);                                                             \
+  [[maybe_unused]] static const bool tbRegistered_##Type = ::tb::registerComponent<Type>(#Type, &tbReflect_##Type); \
   static void tbReflect_##Type([[maybe_unused]] ::tb::Reflect<Type>& r)

@@ -21,7 +21,7 @@ World::World() {
   // object of this one.
   static std::uint32_t worlds = 0;
   firstGeneration_ = (++worlds << 16) | 1u;
-  objects_.emplace_back();     // index 0 is the empty handle
+  objects_.emplace_back();  // index 0 is the empty handle
   components_.emplace_back();
 }
 
@@ -217,7 +217,9 @@ void World::runActivationHooks(GameObject& o) {
   }
 }
 
-void World::refreshActive(GameObject& o, bool parentActive) { refreshActive(std::vector<GameObject*>{&o}, {parentActive}); }
+void World::refreshActive(GameObject& o, bool parentActive) {
+  refreshActive(std::vector<GameObject*>{&o}, {parentActive});
+}
 
 void World::refreshActive(const std::vector<GameObject*>& roots, const std::vector<bool>& parentActive) {
   // Every object's flag is set before any hook runs, so that a creation hook

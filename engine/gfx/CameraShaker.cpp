@@ -63,9 +63,12 @@ void CameraShaker::step(float dt) {
     s.age += dt;
     s.tick += dt * s.roughness;
     float env;
-    if (s.age < s.fadeIn) env = s.age / s.fadeIn;
-    else if (s.fadeOut > 0) env = 1.0f - (s.age - s.fadeIn) / s.fadeOut;
-    else env = 0;
+    if (s.age < s.fadeIn)
+      env = s.age / s.fadeIn;
+    else if (s.fadeOut > 0)
+      env = 1.0f - (s.age - s.fadeIn) / s.fadeOut;
+    else
+      env = 0;
     env = std::clamp(env, 0.0f, 1.0f);
     const float amp = s.magnitude * env;
     Vec3 n(smoothNoise(s.tick + s.seed), smoothNoise(s.tick + s.seed + 101.3f), smoothNoise(s.tick + s.seed + 211.7f));

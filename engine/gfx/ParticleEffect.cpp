@@ -42,8 +42,8 @@ void ParticleEffect::emit(int n) {
   for (int i = 0; i < n; ++i) {
     float angle = base + (next01() - 0.5f) * glm::radians(spread);
     float v = speed * (0.5f + 0.5f * next01());
-    particles_.push_back({Vec2(origin), Vec2(std::cos(angle), std::sin(angle)) * v, 0.0f,
-                          lifetime * (0.7f + 0.3f * next01())});
+    particles_.push_back(
+        {Vec2(origin), Vec2(std::cos(angle), std::sin(angle)) * v, 0.0f, lifetime * (0.7f + 0.3f * next01())});
   }
 }
 

@@ -17,14 +17,14 @@ namespace tb {
 class ParticleEffect : public Component {
  public:
   bool loop = false;
-  int count = 20;     // per burst
-  float rate = 20;    // per second, looping
+  int count = 20;   // per burst
+  float rate = 20;  // per second, looping
   Color startColor{1, 1, 1, 1};
   float lifetime = 1;
   float speed = 3;
   float spread = 360;  // degrees, centred on the object's up direction
   float gravity = 0;
-  float size = 0.2f;  // world units
+  float size = 0.2f;   // world units
   SpriteAsset sprite;  // empty: a soft round dot
   int sortingLayer = 0;
   int sortingOrder = 0;

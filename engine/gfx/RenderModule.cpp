@@ -116,8 +116,10 @@ void RenderModule::render(World& world) {
 
 RenderTarget* RenderModule::offscreen(World& world) {
   const Screen& s = world.screen();
-  if (!offscreen_) offscreen_ = RenderTarget::offscreen(s.width, s.height, world.dataRoot());
-  else offscreen_->resize(s.width, s.height);
+  if (!offscreen_)
+    offscreen_ = RenderTarget::offscreen(s.width, s.height, world.dataRoot());
+  else
+    offscreen_->resize(s.width, s.height);
   return offscreen_.get();
 }
 
@@ -187,8 +189,10 @@ void RenderModule::drawScene(World& world, Painter& painter, const PixelRect& vi
         col.a *= 1.0f - t;
         float d = p.size * (1.0f - 0.5f * t) * view.ppu;
         Vec2 at = view.point(q.position);
-        if (p.sprite.empty()) painter.dot(at, d, col);
-        else painter.picture(p.sprite, {at.x - d / 2, at.y - d / 2, d, d}, col);
+        if (p.sprite.empty())
+          painter.dot(at, d, col);
+        else
+          painter.picture(p.sprite, {at.x - d / 2, at.y - d / 2, d, d}, col);
       }
       continue;
     }

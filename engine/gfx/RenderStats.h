@@ -8,7 +8,7 @@ namespace tb {
 
 struct RenderStats {
   static inline std::int64_t rasterisations = 0;  // SVG pictures rasterised
-  static inline std::int64_t textRenders = 0;      // texts rendered by the font engine
+  static inline std::int64_t textRenders = 0;     // texts rendered by the font engine
 };
 
 }  // namespace tb

@@ -215,8 +215,9 @@ TextureInfo RenderTarget::text(std::uint64_t key, const std::string& content, co
   TTF_Font* f = impl_->font(font, px);
   if (!f) return e.tex;
   SDL_Color white{255, 255, 255, 255};
-  SDL_Surface* s = wrapWidth > 0 ? TTF_RenderUTF8_Blended_Wrapped(f, content.c_str(), white, static_cast<Uint32>(wrapWidth))
-                                 : TTF_RenderUTF8_Blended(f, content.c_str(), white);
+  SDL_Surface* s = wrapWidth > 0
+                       ? TTF_RenderUTF8_Blended_Wrapped(f, content.c_str(), white, static_cast<Uint32>(wrapWidth))
+                       : TTF_RenderUTF8_Blended(f, content.c_str(), white);
   ++RenderStats::textRenders;
   impl_->next = {impl_->fontFiles[font], content, 0, 0, px, wrapWidth};
   impl_->adopt(s, e.tex);
@@ -257,8 +258,10 @@ void RenderTarget::execute(const DrawList& list) {
         if (!t) break;
         SDL_SetTextureColorMod(t, c.color.r, c.color.g, c.color.b);
         SDL_SetTextureAlphaMod(t, c.color.a);
-        if (c.angle == 0 && c.flip == 0) SDL_RenderCopyF(r, t, nullptr, &dst);
-        else SDL_RenderCopyExF(r, t, nullptr, &dst, c.angle, nullptr, static_cast<SDL_RendererFlip>(c.flip));
+        if (c.angle == 0 && c.flip == 0)
+          SDL_RenderCopyF(r, t, nullptr, &dst);
+        else
+          SDL_RenderCopyExF(r, t, nullptr, &dst, c.angle, nullptr, static_cast<SDL_RendererFlip>(c.flip));
         break;
       case DrawCmd::Kind::Geometry: {
         if (!t) break;
@@ -268,11 +271,14 @@ void RenderTarget::execute(const DrawList& list) {
         break;
       }
       case DrawCmd::Kind::Clip: {
-        SDL_Rect clip{int(std::floor(c.dst.x)), int(std::floor(c.dst.y)), int(std::ceil(c.dst.w)), int(std::ceil(c.dst.h))};
+        SDL_Rect clip{int(std::floor(c.dst.x)), int(std::floor(c.dst.y)), int(std::ceil(c.dst.w)),
+                      int(std::ceil(c.dst.h))};
         SDL_RenderSetClipRect(r, &clip);
         break;
       }
-      case DrawCmd::Kind::Unclip: SDL_RenderSetClipRect(r, nullptr); break;
+      case DrawCmd::Kind::Unclip:
+        SDL_RenderSetClipRect(r, nullptr);
+        break;
     }
   }
   SDL_RenderSetClipRect(r, nullptr);
@@ -288,7 +294,8 @@ bool RenderTarget::savePng(const std::string& file) {
   if (!s) {
     int w = width(), h = height();
     owned = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_ARGB8888);
-    if (!owned || SDL_RenderReadPixels(impl_->renderer, nullptr, SDL_PIXELFORMAT_ARGB8888, owned->pixels, owned->pitch) != 0) {
+    if (!owned ||
+        SDL_RenderReadPixels(impl_->renderer, nullptr, SDL_PIXELFORMAT_ARGB8888, owned->pixels, owned->pitch) != 0) {
       if (owned) SDL_FreeSurface(owned);
       return false;
     }
@@ -304,7 +311,9 @@ const RenderTarget::Recipe& RenderTarget::recipe(int id) const { return impl_->r
 
 void* RenderTarget::nativeRenderer() const { return impl_->renderer; }
 void* RenderTarget::nativeTexture(int id) const {
-  return id >= 0 && static_cast<std::size_t>(id) < impl_->textures.size() ? impl_->textures[static_cast<std::size_t>(id)] : nullptr;
+  return id >= 0 && static_cast<std::size_t>(id) < impl_->textures.size()
+             ? impl_->textures[static_cast<std::size_t>(id)]
+             : nullptr;
 }
 
 }  // namespace tb

@@ -67,16 +67,23 @@ void WindowModule::platformEvents(World& world) {
   SDL_Event e;
   while (SDL_PollEvent(&e)) {
     switch (e.type) {
-      case SDL_QUIT: in.quitRequested = true; break;
+      case SDL_QUIT:
+        in.quitRequested = true;
+        break;
       case SDL_WINDOWEVENT:
-        if (e.window.event == SDL_WINDOWEVENT_FOCUS_GAINED) in.focusChanges.push_back(true);
-        else if (e.window.event == SDL_WINDOWEVENT_FOCUS_LOST) in.focusChanges.push_back(false);
-        else if (e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) SDL_GetWindowSize(window, &screen.width, &screen.height);
+        if (e.window.event == SDL_WINDOWEVENT_FOCUS_GAINED)
+          in.focusChanges.push_back(true);
+        else if (e.window.event == SDL_WINDOWEVENT_FOCUS_LOST)
+          in.focusChanges.push_back(false);
+        else if (e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED)
+          SDL_GetWindowSize(window, &screen.width, &screen.height);
         break;
       case SDL_KEYDOWN:
         if (e.key.repeat) break;
-        if (e.key.keysym.sym == SDLK_ESCAPE || e.key.keysym.sym == SDLK_AC_BACK) in.backDown = true;
-        else if (e.key.keysym.sym == SDLK_DELETE) in.deleteDown = true;
+        if (e.key.keysym.sym == SDLK_ESCAPE || e.key.keysym.sym == SDLK_AC_BACK)
+          in.backDown = true;
+        else if (e.key.keysym.sym == SDLK_DELETE)
+          in.deleteDown = true;
         break;
       // A touch also arrives as a mouse event marked SDL_TOUCH_MOUSEID: the touch is taken, its echo dropped.
       case SDL_MOUSEBUTTONDOWN:
@@ -106,7 +113,8 @@ void WindowModule::platformEvents(World& world) {
           release({e.tfinger.x * float(screen.width), e.tfinger.y * float(screen.height)});
         }
         break;
-      default: break;
+      default:
+        break;
     }
   }
 }

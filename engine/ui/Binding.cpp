@@ -33,11 +33,16 @@ Resolved resolve(const std::string& call) {
 
 bool argSuits(ArgKind kind, const Value& v) {
   switch (kind) {
-    case ArgKind::None: return v.isNull();
-    case ArgKind::Bool: return v.isNull() || v.isBool();
-    case ArgKind::Int: return v.isNull() || v.isInt();
-    case ArgKind::Float: return v.isNull() || v.isNumber();
-    case ArgKind::String: return v.isNull() || v.isString();
+    case ArgKind::None:
+      return v.isNull();
+    case ArgKind::Bool:
+      return v.isNull() || v.isBool();
+    case ArgKind::Int:
+      return v.isNull() || v.isInt();
+    case ArgKind::Float:
+      return v.isNull() || v.isNumber();
+    case ArgKind::String:
+      return v.isNull() || v.isString();
   }
   return false;
 }

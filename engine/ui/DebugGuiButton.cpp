@@ -23,5 +23,7 @@ bool DebugGuiButton::validate(LoadContext& ctx) const {
 
 using tb::DebugGuiButton;
 TB_COMPONENT(DebugGuiButton) {
-  r.field("rect", &DebugGuiButton::rect).field("label", &DebugGuiButton::label).field("onClick", &DebugGuiButton::onClick);
+  r.field("rect", &DebugGuiButton::rect)
+      .field("label", &DebugGuiButton::label)
+      .field("onClick", &DebugGuiButton::onClick);
 }

@@ -4,5 +4,7 @@
 
 using tb::Outline;
 TB_COMPONENT(Outline) {
-  r.field("effectColor", &Outline::effectColor).field("effectDistance", &Outline::effectDistance).op("SetOn", &Outline::SetOn);
+  r.field("effectColor", &Outline::effectColor)
+      .field("effectDistance", &Outline::effectDistance)
+      .op("SetOn", &Outline::SetOn);
 }

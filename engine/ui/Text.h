@@ -13,8 +13,8 @@
 namespace tb {
 
 inline std::span<const char* const> enumNames(TextAlign*) {
-  static const char* const names[] = {"UpperLeft",  "UpperCenter",  "UpperRight", "MiddleLeft", "MiddleCenter",
-                                      "MiddleRight", "LowerLeft", "LowerCenter", "LowerRight"};
+  static const char* const names[] = {"UpperLeft",   "UpperCenter", "UpperRight",  "MiddleLeft", "MiddleCenter",
+                                      "MiddleRight", "LowerLeft",   "LowerCenter", "LowerRight"};
   return names;
 }
 

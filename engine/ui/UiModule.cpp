@@ -221,8 +221,11 @@ void UiModule::uiEvents(World& world) {
     const UiNode* node = nullptr;
     for (const UiNode& n : hitNodes_)
       if (n.object == o->handle()) node = &n;
-    if (node && node->raycast && b->enabled() && b->effectiveInteractable()) b->click();
-    else Log::error("click: the button at '" + path + "' cannot be clicked now (hidden, switched off or not interactable)");
+    if (node && node->raycast && b->enabled() && b->effectiveInteractable())
+      b->click();
+    else
+      Log::error("click: the button at '" + path +
+                 "' cannot be clicked now (hidden, switched off or not interactable)");
   }
 }
 
@@ -244,7 +247,7 @@ void UiModule::draw(World& world, Painter& painter, const PixelRect& viewport, f
     }
     Color tint(1, 1, 1, 1);
     if (auto* b = enabledComponent<Button>(*o))
-      tint = !b->effectiveInteractable() ? b->disabledColor
+      tint = !b->effectiveInteractable()         ? b->disabledColor
              : (held && pressed_ == b->handle()) ? b->pressedColor
                                                  : b->normalColor;
     const int px = text ? int(std::lround(float(text->fontSize) * node.scale)) : 0;
@@ -255,8 +258,10 @@ void UiModule::draw(World& world, Painter& painter, const PixelRect& viewport, f
       if (image) {
         PixelRect r{node.rect.x + offset.x, node.rect.y + offset.y, node.rect.w, node.rect.h};
         Color col = flat ? Color(Vec3(c), c.a * image->color.a) : image->color * c;
-        if (image->sprite.empty()) painter.fill(r, col);
-        else painter.picture(image->sprite, r, col);
+        if (image->sprite.empty())
+          painter.fill(r, col);
+        else
+          painter.picture(image->sprite, r, col);
       }
       if (text) {
         Color col = flat ? Color(Vec3(c), c.a * text->color.a) : text->color * c;

@@ -27,10 +27,10 @@ class GameObject;
 struct UiNode {
   Handle object;
   PixelRect rect;
-  PixelRect clip;      // what of it can be seen and hit
-  float alpha = 1;     // product of the panel groups above it
-  bool raycast = true; // every group above it lets the pointer through
-  float scale = 1;     // pixels per reference pixel, with the elements' scales
+  PixelRect clip;       // what of it can be seen and hit
+  float alpha = 1;      // product of the panel groups above it
+  bool raycast = true;  // every group above it lets the pointer through
+  float scale = 1;      // pixels per reference pixel, with the elements' scales
   bool catches = false;
 };
 
@@ -69,8 +69,8 @@ class UiModule : public Module, public DrawLayer {
   std::vector<Handle> canvases_;
   std::vector<Handle> sorted_;
   std::vector<UiNode> hitNodes_, drawNodes_;
-  Handle pressed_;       // the button pressed by the pointer now down
-  Handle scrolling_;     // the scroll view being dragged
+  Handle pressed_;    // the button pressed by the pointer now down
+  Handle scrolling_;  // the scroll view being dragged
   float lastDragY_ = 0;
   // The canvas being laid out: its pixel origin and scale.
   PixelRect viewport_;

@@ -42,9 +42,7 @@ class Drawing : public ::testing::Test {
   World& w = tw.world();
   RenderModule& render = w.module<RenderModule>();
 
-  void SetUp() override {
-    tw.build(R"({"name": "Cam", "components": [{"type": "Camera"}]})");
-  }
+  void SetUp() override { tw.build(R"({"name": "Cam", "components": [{"type": "Camera"}]})"); }
   RenderTarget& target() { return *render.offscreen(w); }
   std::vector<DrawCmd> spriteCmds() {
     std::vector<DrawCmd> out;
@@ -78,7 +76,8 @@ TEST_F(Drawing, ASecondFrameRasterisesAndRendersNothing) {
 }
 
 TEST_F(Drawing, APulsingSpriteSettlesOnAFewTextures) {
-  GameObject& o = tw.build(R"({"name": "Fruit", "components": [{"type": "SpriteRenderer", "sprite": "sprites/orange.svg"}]})");
+  GameObject& o =
+      tw.build(R"({"name": "Fruit", "components": [{"type": "SpriteRenderer", "sprite": "sprites/orange.svg"}]})");
   for (int i = 0; i < 40; ++i) {
     o.transform().setLocalScale(Vec3(1.0f + 0.1f * std::sin(float(i) * 0.3f)));
     render.drawFrame(w, target());
@@ -93,7 +92,8 @@ TEST_F(Drawing, APulsingSpriteSettlesOnAFewTextures) {
 
 TEST_F(Drawing, ATurnAboutXSquashesAndATurnAboutXAndZShears) {
   // 160 px picture, 1.6 units, at 50 px a unit on a 960 px high surface.
-  GameObject& o = tw.build(R"({"name": "Fruit", "components": [{"type": "SpriteRenderer", "sprite": "sprites/orange.svg"}]})");
+  GameObject& o =
+      tw.build(R"({"name": "Fruit", "components": [{"type": "SpriteRenderer", "sprite": "sprites/orange.svg"}]})");
   struct Case {
     Vec3 euler;
     DrawCmd::Kind kind;
@@ -101,7 +101,7 @@ TEST_F(Drawing, ATurnAboutXSquashesAndATurnAboutXAndZShears) {
   };
   const Case cases[] = {
       {{0, 0, 0}, DrawCmd::Kind::Copy, 80, 80, 0},
-      {{60, 0, 0}, DrawCmd::Kind::Copy, 80, 40, 0},    // squashed to cos 60
+      {{60, 0, 0}, DrawCmd::Kind::Copy, 80, 40, 0},  // squashed to cos 60
       {{0, 60, 0}, DrawCmd::Kind::Copy, 40, 80, 0},
       {{0, 0, 90}, DrawCmd::Kind::Copy, 80, 80, -90},  // counter-clockwise on screen
       {{60, 0, 30}, DrawCmd::Kind::Geometry, 0, 0, 0},
@@ -121,9 +121,12 @@ TEST_F(Drawing, ATurnAboutXSquashesAndATurnAboutXAndZShears) {
 }
 
 TEST_F(Drawing, SortingLayerThenOrderThenSwitchOnOrder) {
-  GameObject& a = tw.build(R"({"name": "A", "components": [{"type": "SpriteRenderer", "sprite": "sprites/orange.svg", "sortingOrder": 5}]})");
-  GameObject& b = tw.build(R"({"name": "B", "components": [{"type": "SpriteRenderer", "sprite": "sprites/orange.svg", "sortingLayer": -1, "sortingOrder": 9}]})");
-  GameObject& c = tw.build(R"({"name": "C", "components": [{"type": "SpriteRenderer", "sprite": "sprites/orange.svg", "sortingOrder": 5}]})");
+  GameObject& a = tw.build(
+      R"({"name": "A", "components": [{"type": "SpriteRenderer", "sprite": "sprites/orange.svg", "sortingOrder": 5}]})");
+  GameObject& b = tw.build(
+      R"({"name": "B", "components": [{"type": "SpriteRenderer", "sprite": "sprites/orange.svg", "sortingLayer": -1, "sortingOrder": 9}]})");
+  GameObject& c = tw.build(
+      R"({"name": "C", "components": [{"type": "SpriteRenderer", "sprite": "sprites/orange.svg", "sortingOrder": 5}]})");
   a.getComponent<SpriteRenderer>()->color = Color(1, 0, 0, 1);
   b.getComponent<SpriteRenderer>()->color = Color(0, 1, 0, 1);
   c.getComponent<SpriteRenderer>()->color = Color(0, 0, 1, 1);
@@ -139,8 +142,10 @@ TEST_F(Drawing, SortingLayerThenOrderThenSwitchOnOrder) {
 }
 
 TEST_F(Drawing, TheDefaultOutlineIsTheDeclaredOneOrTheBounds) {
-  GameObject& knife = tw.build(R"({"name": "K", "components": [{"type": "SpriteRenderer", "sprite": "sprites/knife.svg"}]})");
-  GameObject& fruit = tw.build(R"({"name": "F", "components": [{"type": "SpriteRenderer", "sprite": "sprites/orange.svg"}]})");
+  GameObject& knife =
+      tw.build(R"({"name": "K", "components": [{"type": "SpriteRenderer", "sprite": "sprites/knife.svg"}]})");
+  GameObject& fruit =
+      tw.build(R"({"name": "F", "components": [{"type": "SpriteRenderer", "sprite": "sprites/orange.svg"}]})");
   std::vector<Vec2> outline;
   ASSERT_TRUE(knife.getComponent<SpriteRenderer>()->defaultOutline(outline));
   EXPECT_EQ(outline.size(), 5u);  // knife.outline.json
@@ -151,7 +156,8 @@ TEST_F(Drawing, TheDefaultOutlineIsTheDeclaredOneOrTheBounds) {
 }
 
 TEST_F(Drawing, ParticlesBurstWhenSwitchedOnAndFade) {
-  GameObject& o = tw.build(R"({"name": "P", "active": false, "components": [{"type": "ParticleEffect", "count": 12, "lifetime": 0.5, "startColor": "#ff0000"}]})");
+  GameObject& o = tw.build(
+      R"({"name": "P", "active": false, "components": [{"type": "ParticleEffect", "count": 12, "lifetime": 0.5, "startColor": "#ff0000"}]})");
   auto* p = o.getComponent<ParticleEffect>();
   EXPECT_TRUE(p->particles().empty());
   o.setActive(true);
@@ -165,7 +171,8 @@ TEST_F(Drawing, ParticlesBurstWhenSwitchedOnAndFade) {
 }
 
 TEST_F(Drawing, ALoopKeepsEmitting) {
-  GameObject& o = tw.build(R"({"name": "P", "components": [{"type": "ParticleEffect", "loop": true, "rate": 60, "lifetime": 0.5}]})");
+  GameObject& o = tw.build(
+      R"({"name": "P", "components": [{"type": "ParticleEffect", "loop": true, "rate": 60, "lifetime": 0.5}]})");
   tw.frames(60);
   auto n = o.getComponent<ParticleEffect>()->particles().size();
   EXPECT_GT(n, 15u);

@@ -17,7 +17,8 @@ struct Pixel {
 
 Pixel at(SDL_Surface* s, int x, int y) {
   Uint32 v = 0;
-  std::memcpy(&v, static_cast<Uint8*>(s->pixels) + y * s->pitch + x * s->format->BytesPerPixel, s->format->BytesPerPixel);
+  std::memcpy(&v, static_cast<Uint8*>(s->pixels) + y * s->pitch + x * s->format->BytesPerPixel,
+              s->format->BytesPerPixel);
   Uint8 r, g, b;
   SDL_GetRGB(v, s->format, &r, &g, &b);
   return {r, g, b};

@@ -22,7 +22,14 @@ TEST(RectLayout, AnchorsPivotSizeAndPosition) {
       {"top-right corner", {1, 1}, {1, 1}, {1, 1}, {200, 100}, {0, 0}, {1, 1}, {800, 1900, 1000, 2000}},
       {"stretched with margins", {0, 0}, {1, 1}, {0.5f, 0.5f}, {-100, -200}, {0, 0}, {1, 1}, {50, 100, 950, 1900}},
       {"top strip", {0, 1}, {1, 1}, {0.5f, 1}, {0, 100}, {0, -10}, {1, 1}, {0, 1890, 1000, 1990}},
-      {"scaled about the pivot", {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0}, {100, 100}, {0, 0}, {2, 2}, {500, 1000, 700, 1200}},
+      {"scaled about the pivot",
+       {0.5f, 0.5f},
+       {0.5f, 0.5f},
+       {0, 0},
+       {100, 100},
+       {0, 0},
+       {2, 2},
+       {500, 1000, 700, 1200}},
   };
   for (const Case& c : cases) {
     UiRect r = layoutRect(parent, c.amin, c.amax, c.pivot, c.size, c.pos, {1, 1}, c.scale);
@@ -76,7 +83,7 @@ TEST_F(UiLayoutTest, AGridPlacesActiveChildrenAndAScrollViewMovesItsContent) {
   EXPECT_FLOAT_EQ(node("C/View/Grid/B").rect.x, 200);  // the switched-off child takes no cell
   EXPECT_FLOAT_EQ(node("C/View/Grid/D").rect.x, 0);
   EXPECT_FLOAT_EQ(node("C/View/Grid/D").rect.y, 200);
-  EXPECT_FLOAT_EQ(node("C/View/Grid").rect.h, 400);  // two rows
+  EXPECT_FLOAT_EQ(node("C/View/Grid").rect.h, 400);    // two rows
   EXPECT_FLOAT_EQ(node("C/View/Grid/D").clip.h, 400);  // clipped to the view
 
   tw.build(R"({"name": "E"})", w.findByPath("C/View/Grid"));
@@ -90,7 +97,8 @@ TEST_F(UiLayoutTest, AGridPlacesActiveChildrenAndAScrollViewMovesItsContent) {
 }
 
 TEST_F(UiLayoutTest, TheSliderHoldsItsValueInRangeAndFillsToIt) {
-  GameObject& s = tw.build(R"({"name": "S", "components": [{"type": "Canvas"}, {"type": "Slider", "value": 3, "fillRect": "S/Fill"}],
+  GameObject& s = tw.build(
+      R"({"name": "S", "components": [{"type": "Canvas"}, {"type": "Slider", "value": 3, "fillRect": "S/Fill"}],
       "children": [{"name": "Fill", "components": [{"type": "RectTransform", "anchorMin": [0, 0], "anchorMax": [1, 1], "sizeDelta": [0, 0]}]}]})");
   auto* slider = s.getComponent<Slider>();
   auto* fill = s.child(0)->getComponent<RectTransform>();

@@ -114,7 +114,8 @@ TEST_F(Pointer, TheTopmostElementTakesThePointer) {
       {"name": "Over", "position": [300, 0], "components": [{"type": "RectTransform", "sizeDelta": [200, 200]}, {"type": "Image"},
          {"type": "Button", "onClick": [{"target": "Top", "call": "Tally.Add", "arg": 6}]}]}]})");
   tw.build(R"({"name": "Later", "components": [{"type": "RectTransform", "sizeDelta": [200, 200]}, {"type": "Image"},
-         {"type": "Tally"}, {"type": "Button", "onClick": [{"call": "Tally.Add", "arg": 5}]}]})", canvas);
+         {"type": "Tally"}, {"type": "Button", "onClick": [{"call": "Tally.Add", "arg": 5}]}]})",
+           canvas);
   tap(kA);
   tap(kB);
   EXPECT_EQ(Tally::hits, (std::vector<int>{5, 6}));
@@ -129,7 +130,7 @@ TEST_F(Pointer, AShownPanelGroupBlocksWhatLiesUnderItAndAHiddenOneCatchesNothing
   tap(kA);      // and it does not cover A
   EXPECT_EQ(Tally::hits, (std::vector<int>{1}));
   panel->Show();
-  tap(kA);      // covered by the blocking panel
+  tap(kA);  // covered by the blocking panel
   tap(kInner);
   EXPECT_EQ(Tally::hits, (std::vector<int>{1, 4}));
   panel->alpha = 1;
