@@ -78,11 +78,9 @@ void Scheduler::start(Component& owner, Routine routine) {
   chain->root = h;
   chain->leaf = h;
   h.promise().chain = chain.get();
-  detail::RoutineChain& ref = *chain;
   routines_.push_back(std::move(chain));
   // Runs up to its first wait now, as the caller expects.
   h.resume();
-  (void)ref;
 }
 
 void Scheduler::stopRoutines(Handle component) {

@@ -571,8 +571,6 @@ bool World::loadSceneNow(int index) {
   return ok;
 }
 
-void World::performSceneLoad(int index) { loadSceneNow(index); }
-
 // ---------------------------------------------------------------- modules, posting
 
 void World::addModule(std::unique_ptr<Module> module) { modules_.push_back(std::move(module)); }
@@ -697,7 +695,7 @@ void World::frame(float realDelta) {
   // The UI and the services take the clicks they know; what is left names nothing.
   for (const auto& path : input_.scriptClicks) Log::error("click: no button at '" + path + "'");
   input_.endFrame();
-  if (pendingScene_ >= 0) performSceneLoad(pendingScene_);
+  if (pendingScene_ >= 0) loadSceneNow(pendingScene_);
 }
 
 void World::shutdown() {

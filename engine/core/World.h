@@ -216,7 +216,6 @@ class World {
   void runStarts();
   void runUpdates();
   void processRemovals();
-  void performSceneLoad(int index);
   GameObject* copyTree(const GameObject& src, GameObject* parent, RefRemap& remap,
                        std::vector<std::pair<const Component*, Component*>>& pairs);
 

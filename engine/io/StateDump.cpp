@@ -36,13 +36,11 @@ Value describeObject(const GameObject& o) {
   e.set("scale", vec3(o.transform().lossyScale()));
   Value comps = Value::array();
   for (const auto& c : o.components()) {
-    {
-      Value ce = Value::object();
-      ce.set("type", c->type().name);
-      ce.set("enabled", c->enabled());
-      ce.set("fields", c->type().dumpFields(*c));
-      comps.push(std::move(ce));
-    }
+    Value ce = Value::object();
+    ce.set("type", c->type().name);
+    ce.set("enabled", c->enabled());
+    ce.set("fields", c->type().dumpFields(*c));
+    comps.push(std::move(ce));
   }
   e.set("components", std::move(comps));
   for (const auto& c : o.components()) c->describe(e);
