@@ -15,7 +15,6 @@
 #include <mutex>
 #include <string>
 #include <string_view>
-#include <typeindex>
 #include <vector>
 
 #include "engine/core/DebugGui.h"
@@ -55,13 +54,13 @@ class World {
 
   // Where scenes/ and assets/ live.
   const std::string& dataRoot() const { return dataRoot_; }
+  void setDataRoot(std::string root) { dataRoot_ = std::move(root); }
   // The current scene file's blocks other than its objects ("physics", ...).
   const Value& sceneData() const { return sceneData_; }
   void setSceneData(Value v) { sceneData_ = std::move(v); }
   // The settings file, by block.
   const Value& settings() const { return settings_; }
   void setSettings(Value v) { settings_ = std::move(v); }
-  void setDataRoot(std::string root) { dataRoot_ = std::move(root); }
 
   // ---- objects
   // A new active root (or child of `parent`) object, part of the scene at once.
