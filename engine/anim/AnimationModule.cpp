@@ -10,15 +10,10 @@ namespace tb {
 std::shared_ptr<const AnimationController> AnimationModule::controller(const std::string& root,
                                                                        const std::string& asset, std::string& error) {
   if (auto it = controllers_.find(asset); it != controllers_.end()) return it->second;
-  const std::string shown = "assets/" + asset;
-  const std::string file = root + "/" + shown;
   Value doc;
-  if (!readJsonFile(file, doc, error)) {
-    error = shown + error.substr(file.size());  // the path as the data names it
-    return nullptr;
-  }
+  if (!readAssetJson(root, asset, doc, error)) return nullptr;
   LoadContext ctx;
-  ctx.file = shown;
+  ctx.file = "assets/" + asset;
   auto c = std::make_shared<AnimationController>();
   c->asset = asset;
   if (!parseAnimationController(doc, *c, ctx)) {

@@ -10,15 +10,10 @@ namespace tb {
 std::shared_ptr<const SoundClipData> SoundBank::load(const std::string& root, const std::string& asset,
                                                      std::string& error) {
   if (auto it = clips_.find(asset); it != clips_.end()) return it->second;
-  const std::string shown = "assets/" + asset;
   Value doc;
-  const std::string file = root + "/" + shown;
-  if (!readJsonFile(file, doc, error)) {
-    error = shown + error.substr(file.size());  // the path as the data names it
-    return nullptr;
-  }
+  if (!readAssetJson(root, asset, doc, error)) return nullptr;
   LoadContext ctx;
-  ctx.file = shown;
+  ctx.file = "assets/" + asset;
   auto clip = std::make_shared<SoundClipData>();
   if (!doc.isObject())
     ctx.fail("expected a sound preset object");

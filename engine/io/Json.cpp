@@ -144,4 +144,12 @@ bool readJsonFile(const std::string& path, Value& out, std::string& error) {
   return true;
 }
 
+bool readAssetJson(const std::string& root, const std::string& asset, Value& out, std::string& error) {
+  const std::string shown = "assets/" + asset;
+  const std::string file = root + "/" + shown;
+  if (readJsonFile(file, out, error)) return true;
+  error = shown + error.substr(file.size());
+  return false;
+}
+
 }  // namespace tb

@@ -20,14 +20,10 @@ b2Joint* DistanceJoint2D::build(const Frame& f) {
   if (autoConfigureDistance) distance = glm::length(f.ownAnchor - f.otherAnchor);
   const float length = std::isfinite(distance) ? std::max(distance, b2_linearSlop) : b2_linearSlop;
   b2DistanceJointDef d;
-  d.bodyA = f.other;
-  d.bodyB = f.own;
-  d.localAnchorA = f.other->GetLocalPoint({f.otherAnchor.x, f.otherAnchor.y});
-  d.localAnchorB = f.own->GetLocalPoint({f.ownAnchor.x, f.ownAnchor.y});
+  connect(d, d.localAnchorA, d.localAnchorB, f);
   d.length = length;
   d.minLength = maxDistanceOnly ? b2_linearSlop : length;
   d.maxLength = length;
-  d.collideConnected = enableCollision;
   return physics().box2d().CreateJoint(&d);
 }
 

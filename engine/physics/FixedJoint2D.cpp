@@ -10,12 +10,8 @@ TB_COMPONENT(FixedJoint2D) { jointFields(r); }
 
 b2Joint* FixedJoint2D::build(const Frame& f) {
   b2WeldJointDef d;
-  d.bodyA = f.other;
-  d.bodyB = f.own;
-  d.localAnchorA = f.other->GetLocalPoint({f.otherAnchor.x, f.otherAnchor.y});
-  d.localAnchorB = f.own->GetLocalPoint({f.ownAnchor.x, f.ownAnchor.y});
+  connect(d, d.localAnchorA, d.localAnchorB, f);
   d.referenceAngle = f.own->GetAngle() - f.other->GetAngle();
-  d.collideConnected = enableCollision;
   return physics().box2d().CreateJoint(&d);
 }
 

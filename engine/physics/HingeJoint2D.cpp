@@ -24,12 +24,8 @@ TB_COMPONENT(HingeJoint2D) {
 
 b2Joint* HingeJoint2D::build(const Frame& f) {
   b2RevoluteJointDef d;
-  d.bodyA = f.other;
-  d.bodyB = f.own;
-  d.localAnchorA = f.other->GetLocalPoint({f.otherAnchor.x, f.otherAnchor.y});
-  d.localAnchorB = f.own->GetLocalPoint({f.ownAnchor.x, f.ownAnchor.y});
+  connect(d, d.localAnchorA, d.localAnchorB, f);
   d.referenceAngle = f.own->GetAngle() - f.other->GetAngle();
-  d.collideConnected = enableCollision;
   b2Joint* j = physics().box2d().CreateJoint(&d);
   appliedMotor_ = appliedLimits_ = false;
   appliedMotorSettings_ = {};

@@ -1,5 +1,7 @@
 #include "engine/physics/Joint2D.h"
 
+#include <box2d/box2d.h>
+
 #include "engine/core/World.h"
 #include "engine/physics/PhysicsWorld.h"
 
@@ -8,6 +10,14 @@ namespace tb {
 Rigidbody2D* Joint2D::attachedRigidbody() const {
   auto* rb = getComponent<Rigidbody2D>();
   return rb && rb->isActiveAndEnabled() ? rb : nullptr;
+}
+
+void Joint2D::connect(b2JointDef& def, b2Vec2& anchorOther, b2Vec2& anchorOwn, const Frame& f) const {
+  def.bodyA = f.other;
+  def.bodyB = f.own;
+  anchorOther = f.other->GetLocalPoint({f.otherAnchor.x, f.otherAnchor.y});
+  anchorOwn = f.own->GetLocalPoint({f.ownAnchor.x, f.ownAnchor.y});
+  def.collideConnected = enableCollision;
 }
 
 void Joint2D::onEnable() {

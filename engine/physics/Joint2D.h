@@ -16,6 +16,8 @@
 
 class b2Body;
 class b2Joint;
+struct b2JointDef;
+struct b2Vec2;
 
 namespace tb {
 
@@ -49,6 +51,9 @@ class Joint2D : public Component {
     Vec2 otherAnchor;  // world point
   };
   virtual b2Joint* build(const Frame& frame) = 0;
+  // Fills what every joint definition shares: the two bodies, their anchors
+  // in each body's own frame, and whether they collide.
+  void connect(b2JointDef& def, b2Vec2& anchorOther, b2Vec2& anchorOwn, const Frame& frame) const;
   // Called every step on a built joint: push changed settings (motor, limits).
   virtual void pushSettings(b2Joint&) {}
   // Fails on values Box2D would refuse.
