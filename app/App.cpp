@@ -6,9 +6,9 @@
 #include <filesystem>
 
 #include "app/Modules.h"
+#include "engine/base/DateTime.h"
+#include "engine/base/Log.h"
 #include "engine/core/DataBlocks.h"
-#include "engine/core/DateTime.h"
-#include "engine/core/Log.h"
 #include "engine/io/Json.h"
 #include "engine/io/StateDump.h"
 

@@ -16,7 +16,7 @@
 
 #include "bench/BenchUtil.h"
 #include "engine/anim/Animator.h"
-#include "engine/core/Log.h"
+#include "engine/base/Log.h"
 #include "engine/core/TypeInfo.h"
 #include "engine/core/World.h"
 #include "engine/io/Json.h"

@@ -10,7 +10,7 @@
 #include <string>
 
 #include "bench/BenchUtil.h"
-#include "engine/core/Log.h"
+#include "engine/base/Log.h"
 #include "engine/core/World.h"
 #include "engine/physics/BoxCollider2D.h"
 #include "engine/physics/CircleCollider2D.h"

@@ -23,7 +23,7 @@
 
 #include "app/App.h"
 #include "bench/BenchUtil.h"
-#include "engine/core/Log.h"
+#include "engine/base/Log.h"
 #include "engine/gfx/RenderModule.h"
 #include "engine/gfx/RenderStats.h"
 #include "engine/io/Json.h"

@@ -13,9 +13,9 @@
 #include <thread>
 
 #include "bench/BenchUtil.h"
-#include "engine/core/Log.h"
+#include "engine/ads/MobileAds.h"
+#include "engine/base/Log.h"
 #include "engine/core/World.h"
-#include "engine/services/MobileAds.h"
 #include "engine/services/ServicesModule.h"
 
 namespace {

@@ -19,7 +19,7 @@
 #include <vector>
 
 #include "bench/BenchUtil.h"
-#include "engine/core/Log.h"
+#include "engine/base/Log.h"
 #include "engine/core/TypeInfo.h"
 #include "engine/core/World.h"
 #include "engine/store/Prefs.h"

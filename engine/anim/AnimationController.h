@@ -10,8 +10,8 @@
 #include <string_view>
 #include <vector>
 
+#include "engine/base/Value.h"
 #include "engine/core/FieldTraits.h"
-#include "engine/core/Value.h"
 
 namespace tb {
 

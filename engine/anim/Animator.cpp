@@ -3,7 +3,7 @@
 #include <cmath>
 
 #include "engine/anim/AnimationModule.h"
-#include "engine/core/Log.h"
+#include "engine/base/Log.h"
 #include "engine/core/World.h"
 
 namespace tb {

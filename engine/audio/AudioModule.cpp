@@ -1,9 +1,9 @@
 #include "engine/audio/AudioModule.h"
 
 #include "engine/audio/AudioDevice.h"
+#include "engine/base/Log.h"
+#include "engine/base/Value.h"
 #include "engine/core/GameObject.h"
-#include "engine/core/Log.h"
-#include "engine/core/Value.h"
 
 namespace tb {
 

@@ -11,9 +11,9 @@
 #include <string_view>
 #include <vector>
 
+#include "engine/base/Math.h"
 #include "engine/core/Contact.h"
 #include "engine/core/Handle.h"
-#include "engine/core/Math.h"
 
 namespace tb {
 

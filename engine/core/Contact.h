@@ -4,8 +4,8 @@
 
 #include <string>
 
+#include "engine/base/Math.h"
 #include "engine/core/Handle.h"
-#include "engine/core/Math.h"
 
 namespace tb {
 

@@ -20,11 +20,11 @@
 #include <unordered_map>
 #include <vector>
 
+#include "engine/base/Math.h"
+#include "engine/base/Value.h"
 #include "engine/core/Handle.h"
 #include "engine/core/LoadContext.h"
-#include "engine/core/Math.h"
 #include "engine/core/Refs.h"
-#include "engine/core/Value.h"
 
 namespace tb {
 

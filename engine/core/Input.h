@@ -5,8 +5,8 @@
 #include <string>
 #include <vector>
 
+#include "engine/base/Math.h"
 #include "engine/core/Handle.h"
-#include "engine/core/Math.h"
 
 namespace tb {
 

@@ -17,10 +17,10 @@
 #include <type_traits>
 #include <vector>
 
+#include "engine/base/Value.h"
 #include "engine/core/Component.h"
 #include "engine/core/FieldTraits.h"
 #include "engine/core/GameObject.h"
-#include "engine/core/Value.h"
 
 namespace tb {
 

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cassert>
 
-#include "engine/core/Log.h"
+#include "engine/base/Log.h"
 
 namespace tb {
 

@@ -17,13 +17,13 @@
 #include <string_view>
 #include <vector>
 
+#include "engine/base/DeviceClock.h"
+#include "engine/base/Random.h"
 #include "engine/core/DebugGui.h"
-#include "engine/core/DeviceClock.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Input.h"
 #include "engine/core/Module.h"
 #include "engine/core/Overlays.h"
-#include "engine/core/Random.h"
 #include "engine/core/Scheduler.h"
 #include "engine/core/Time.h"
 #include "engine/core/TypeInfo.h"

@@ -5,8 +5,8 @@
 // position plus the shake offset, turned by the shake angle. The main camera
 // is the enabled one tagged "MainCamera", else the first enabled one.
 
+#include "engine/base/Math.h"
 #include "engine/core/Component.h"
-#include "engine/core/Math.h"
 
 namespace tb {
 

@@ -9,8 +9,8 @@
 
 #include <vector>
 
+#include "engine/base/Math.h"
 #include "engine/core/Component.h"
-#include "engine/core/Math.h"
 
 namespace tb {
 

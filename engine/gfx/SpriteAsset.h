@@ -11,8 +11,8 @@
 #include <string>
 #include <vector>
 
+#include "engine/base/Math.h"
 #include "engine/core/FieldTraits.h"
-#include "engine/core/Math.h"
 
 namespace tb {
 

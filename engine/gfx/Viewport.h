@@ -2,7 +2,7 @@
 // Rectangles in pixels (origin top-left, y down) and the letterbox that fits
 // a reference size into a window or surface.
 
-#include "engine/core/Math.h"
+#include "engine/base/Math.h"
 
 namespace tb {
 

@@ -5,7 +5,7 @@
 
 #include <string>
 
-#include "engine/core/Value.h"
+#include "engine/base/Value.h"
 
 namespace tb {
 

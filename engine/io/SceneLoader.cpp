@@ -3,8 +3,8 @@
 #include <algorithm>
 #include <filesystem>
 
+#include "engine/base/Log.h"
 #include "engine/core/DataBlocks.h"
-#include "engine/core/Log.h"
 #include "engine/io/Json.h"
 
 namespace tb {

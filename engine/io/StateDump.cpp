@@ -1,6 +1,6 @@
 #include "engine/io/StateDump.h"
 
-#include "engine/core/Log.h"
+#include "engine/base/Log.h"
 #include "engine/core/TypeInfo.h"
 #include "engine/core/World.h"
 

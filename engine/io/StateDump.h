@@ -3,7 +3,7 @@
 // time, scene, store, class-wide fields, every object, the log, and what the
 // modules add: toasts, sounds, ads, urls, vibrations, ...).
 
-#include "engine/core/Value.h"
+#include "engine/base/Value.h"
 
 namespace tb {
 

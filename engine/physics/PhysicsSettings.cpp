@@ -1,9 +1,9 @@
 #include "engine/physics/PhysicsSettings.h"
 
+#include "engine/base/Value.h"
 #include "engine/core/DataBlocks.h"
 #include "engine/core/FieldTraits.h"
 #include "engine/core/LoadContext.h"
-#include "engine/core/Value.h"
 
 namespace tb {
 

@@ -6,7 +6,7 @@
 #include <array>
 #include <cstdint>
 
-#include "engine/core/Math.h"
+#include "engine/base/Math.h"
 
 namespace tb {
 

@@ -19,8 +19,8 @@
 #include <string>
 #include <vector>
 
+#include "engine/base/Math.h"
 #include "engine/core/Handle.h"
-#include "engine/core/Math.h"
 #include "engine/core/Module.h"
 #include "engine/physics/PhysicsSettings.h"
 

@@ -1,7 +1,7 @@
 #include "engine/physics/PolygonCollider2D.h"
 
+#include "engine/base/Log.h"
 #include "engine/core/GameObject.h"
-#include "engine/core/Log.h"
 #include "engine/physics/Outline.h"
 
 namespace tb {

@@ -1,7 +1,7 @@
 #include "engine/services/AndroidBridge.h"
 
-#include "engine/core/Log.h"
-#include "engine/core/Value.h"
+#include "engine/base/Log.h"
+#include "engine/base/Value.h"
 #include "engine/core/World.h"
 #include "engine/services/ServicesModule.h"
 

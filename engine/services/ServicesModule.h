@@ -14,8 +14,8 @@
 #include <string>
 #include <string_view>
 
+#include "engine/ads/AdsService.h"
 #include "engine/core/Module.h"
-#include "engine/services/AdsService.h"
 #include "engine/services/AndroidBridge.h"
 #include "engine/services/Launcher.h"
 #include "engine/services/Reachability.h"

@@ -7,9 +7,9 @@
 
 #include <string>
 
+#include "engine/base/Log.h"
 #include "engine/core/DataBlocks.h"
 #include "engine/core/FieldTraits.h"
-#include "engine/core/Log.h"
 #include "engine/core/World.h"
 
 namespace tb {

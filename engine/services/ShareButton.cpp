@@ -3,7 +3,7 @@
 #include <ctime>
 #include <filesystem>
 
-#include "engine/core/Log.h"
+#include "engine/base/Log.h"
 #include "engine/core/World.h"
 #include "engine/services/Launcher.h"
 

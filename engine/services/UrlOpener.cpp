@@ -2,8 +2,8 @@
 
 #include <cctype>
 
-#include "engine/core/Log.h"
-#include "engine/core/Value.h"
+#include "engine/base/Log.h"
+#include "engine/base/Value.h"
 #include "engine/core/World.h"
 #include "engine/services/Launcher.h"
 #include "engine/services/ServicesModule.h"

@@ -4,8 +4,8 @@
 
 #include <string>
 
-#include "engine/core/Log.h"
-#include "engine/core/Value.h"
+#include "engine/base/Log.h"
+#include "engine/base/Value.h"
 #include "engine/core/World.h"
 #include "engine/services/ServicesModule.h"
 

@@ -4,7 +4,7 @@
 #include <SDL_filesystem.h>
 #include <SDL_stdinc.h>
 
-#include "engine/core/Log.h"
+#include "engine/base/Log.h"
 
 namespace tb {
 

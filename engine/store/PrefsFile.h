@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/core/Log.h"
+#include "engine/base/Log.h"
 
 struct sqlite3;
 struct sqlite3_stmt;

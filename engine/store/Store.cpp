@@ -1,6 +1,6 @@
 #include "engine/store/Store.h"
 
-#include "engine/core/Log.h"
+#include "engine/base/Log.h"
 
 namespace tb {
 

@@ -3,8 +3,8 @@
 #include <algorithm>
 #include <vector>
 
-#include "engine/core/Log.h"
-#include "engine/core/Value.h"
+#include "engine/base/Log.h"
+#include "engine/base/Value.h"
 #include "engine/store/PrefsFile.h"
 #include "engine/store/WriteBehind.h"
 

@@ -22,7 +22,7 @@
 #include <thread>
 #include <vector>
 
-#include "engine/core/Log.h"
+#include "engine/base/Log.h"
 #include "engine/store/PrefsFile.h"
 #include "engine/store/WriteBatch.h"
 

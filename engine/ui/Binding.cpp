@@ -1,7 +1,7 @@
 #include "engine/ui/Binding.h"
 
+#include "engine/base/Log.h"
 #include "engine/core/LoadContext.h"
-#include "engine/core/Log.h"
 #include "engine/core/TypeInfo.h"
 
 namespace tb {

@@ -7,9 +7,9 @@
 #include <string>
 #include <vector>
 
+#include "engine/base/Value.h"
 #include "engine/core/FieldTraits.h"
 #include "engine/core/Refs.h"
-#include "engine/core/Value.h"
 
 namespace tb {
 

@@ -7,8 +7,8 @@
 #include <functional>
 #include <vector>
 
+#include "engine/base/Math.h"
 #include "engine/core/Component.h"
-#include "engine/core/Math.h"
 #include "engine/ui/Binding.h"
 
 namespace tb {

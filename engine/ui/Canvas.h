@@ -4,8 +4,8 @@
 // Canvases with a higher `sortingOrder` draw above, and take the pointer
 // first; equal orders keep the order in which they were switched on.
 
+#include "engine/base/Math.h"
 #include "engine/core/Component.h"
-#include "engine/core/Math.h"
 
 namespace tb {
 

@@ -3,8 +3,8 @@
 // corner, row by row: `columns` per row (0: as many as fit the width).
 // With `fitHeight` its own height follows the rows (for a scroll view's content).
 
+#include "engine/base/Math.h"
 #include "engine/core/Component.h"
-#include "engine/core/Math.h"
 
 namespace tb {
 

@@ -3,8 +3,8 @@
 // `effectColor`, offset by ±`effectDistance` reference pixels, under itself.
 // Switched on and off as a component.
 
+#include "engine/base/Math.h"
 #include "engine/core/Component.h"
-#include "engine/core/Math.h"
 
 namespace tb {
 

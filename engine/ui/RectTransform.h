@@ -7,8 +7,8 @@
 // about the pivot. An object under a canvas without a RectTransform fills its
 // parent.
 
+#include "engine/base/Math.h"
 #include "engine/core/Component.h"
-#include "engine/core/Math.h"
 
 namespace tb {
 

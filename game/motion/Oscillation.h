@@ -5,7 +5,7 @@
 
 #include <cmath>
 
-#include "engine/core/Math.h"
+#include "engine/base/Math.h"
 
 namespace tb {
 

@@ -3,7 +3,7 @@
 // Distance × sin(t × MovementFrequency) per axis (cos on y when `circular`),
 // t being the time since the scene loaded, so all oscillators share one clock.
 
-#include "engine/core/Math.h"
+#include "engine/base/Math.h"
 #include "engine/core/TypeInfo.h"
 
 namespace tb {

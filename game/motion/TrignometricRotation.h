@@ -3,7 +3,7 @@
 // sin(t × RotationFrequency) degrees. With a zero AngleLimit or a zero
 // RotationFrequency the step leaves the rotation alone.
 
-#include "engine/core/Math.h"
+#include "engine/base/Math.h"
 #include "engine/core/TypeInfo.h"
 
 namespace tb {

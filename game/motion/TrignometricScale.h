@@ -2,7 +2,7 @@
 // Swings the local scale around its start: start + ScaleLimit ×
 // sin(t × ScaleFrequency). No zero test: an all-zero setup pins the scale.
 
-#include "engine/core/Math.h"
+#include "engine/base/Math.h"
 #include "engine/core/TypeInfo.h"
 
 namespace tb {

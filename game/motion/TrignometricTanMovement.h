@@ -2,7 +2,7 @@
 // Like TrignometricMovement with the tangent on every axis. `circular` is
 // read but both of its settings give the tangent on y.
 
-#include "engine/core/Math.h"
+#include "engine/base/Math.h"
 #include "engine/core/TypeInfo.h"
 
 namespace tb {

@@ -2,9 +2,9 @@
 
 #include <set>
 
-#include "engine/core/DateTime.h"
-#include "engine/core/Math.h"
-#include "engine/core/Random.h"
+#include "engine/base/DateTime.h"
+#include "engine/base/Math.h"
+#include "engine/base/Random.h"
 
 namespace tb {
 namespace {

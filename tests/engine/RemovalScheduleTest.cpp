@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "engine/core/Log.h"
+#include "engine/base/Log.h"
 #include "tests/engine/Probe.h"
 #include "tests/support/TestWorld.h"
 

@@ -7,7 +7,7 @@
 #include <filesystem>
 
 #include "app/Script.h"
-#include "engine/core/Random.h"
+#include "engine/base/Random.h"
 #include "engine/io/Json.h"
 #include "tests/support/TestWorld.h"
 

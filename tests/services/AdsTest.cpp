@@ -2,9 +2,9 @@
 
 #include <thread>
 
+#include "engine/ads/MobileAds.h"
 #include "engine/core/TypeInfo.h"
 #include "engine/io/StateDump.h"
-#include "engine/services/MobileAds.h"
 #include "engine/services/ServicesModule.h"
 #include "tests/support/TestWorld.h"
 

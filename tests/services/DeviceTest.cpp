@@ -2,7 +2,7 @@
 
 #include <filesystem>
 
-#include "engine/core/Log.h"
+#include "engine/base/Log.h"
 #include "engine/io/Json.h"
 #include "engine/io/StateDump.h"
 #include "engine/services/AndroidBridge.h"

@@ -13,7 +13,7 @@
 #include <string>
 #include <thread>
 
-#include "engine/core/Log.h"
+#include "engine/base/Log.h"
 #include "tests/store/StoreFixture.h"
 #include "tests/support/TestWorld.h"
 

@@ -3,7 +3,7 @@
 #include <filesystem>
 #include <functional>
 
-#include "engine/core/Log.h"
+#include "engine/base/Log.h"
 #include "engine/store/PrefsFile.h"
 #include "tests/store/StoreFixture.h"
 #include "tests/support/TestWorld.h"

@@ -3,7 +3,7 @@
 #include <cstdlib>
 #include <filesystem>
 
-#include "engine/core/Log.h"
+#include "engine/base/Log.h"
 #include "engine/io/Json.h"
 #include "engine/store/DataDir.h"
 #include "tests/support/TestWorld.h"

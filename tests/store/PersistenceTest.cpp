@@ -4,7 +4,7 @@
 #include <filesystem>
 #include <thread>
 
-#include "engine/core/Log.h"
+#include "engine/base/Log.h"
 #include "engine/store/PrefsFile.h"
 #include "tests/store/StoreFixture.h"
 #include "tests/support/TestWorld.h"

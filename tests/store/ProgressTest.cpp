@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "engine/core/Log.h"
+#include "engine/base/Log.h"
 #include "game/progress/Progress.h"
 #include "tests/store/StoreFixture.h"
 

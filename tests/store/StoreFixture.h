@@ -9,7 +9,7 @@
 #include <optional>
 #include <string>
 
-#include "engine/core/Log.h"
+#include "engine/base/Log.h"
 #include "engine/core/World.h"
 #include "engine/store/StoreModule.h"
 

@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "engine/core/Log.h"
+#include "engine/base/Log.h"
 #include "engine/io/StateDump.h"
 #include "engine/store/Prefs.h"
 #include "tests/store/StoreFixture.h"

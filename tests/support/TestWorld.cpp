@@ -9,7 +9,7 @@
 #include <cstdlib>
 #include <filesystem>
 
-#include "engine/core/Log.h"
+#include "engine/base/Log.h"
 #include "engine/io/Json.h"
 
 namespace tb::test {

@@ -26,8 +26,8 @@
 #include <unordered_map>
 #include <vector>
 
+#include "engine/ads/AdNetwork.h"
 #include "engine/core/Overlays.h"
-#include "engine/services/AdNetwork.h"
 
 namespace tb {
 class Value;

@@ -18,9 +18,9 @@
 #include <thread>
 #include <vector>
 
-#include "engine/core/Random.h"
-#include "engine/services/AdTypes.h"
-#include "engine/services/AdsSettings.h"
+#include "engine/ads/AdTypes.h"
+#include "engine/ads/AdsSettings.h"
+#include "engine/base/Random.h"
 
 namespace tb::ads {
 

@@ -1,4 +1,4 @@
-#include "engine/core/DateTime.h"
+#include "engine/base/DateTime.h"
 
 #include <cctype>
 #include <cstdio>

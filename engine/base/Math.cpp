@@ -1,4 +1,4 @@
-#include "engine/core/Math.h"
+#include "engine/base/Math.h"
 
 #include <glm/gtx/euler_angles.hpp>
 

@@ -1,4 +1,4 @@
-#include "engine/core/Value.h"
+#include "engine/base/Value.h"
 
 #include <charconv>
 #include <cmath>

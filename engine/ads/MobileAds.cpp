@@ -1,7 +1,7 @@
-#include "engine/services/MobileAds.h"
+#include "engine/ads/MobileAds.h"
 
-#include "engine/core/Log.h"
-#include "engine/services/AdsService.h"
+#include "engine/ads/AdsService.h"
+#include "engine/base/Log.h"
 
 namespace tb::ads {
 

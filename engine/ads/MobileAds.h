@@ -17,7 +17,7 @@
 #include <optional>
 #include <string>
 
-#include "engine/services/AdTypes.h"
+#include "engine/ads/AdTypes.h"
 
 namespace tb::ads {
 

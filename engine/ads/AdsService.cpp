@@ -1,9 +1,9 @@
-#include "engine/services/AdsService.h"
+#include "engine/ads/AdsService.h"
 
 #include <cmath>
 
-#include "engine/core/Log.h"
-#include "engine/core/Value.h"
+#include "engine/base/Log.h"
+#include "engine/base/Value.h"
 #include "engine/core/World.h"
 #include "engine/services/Reachability.h"
 #include "engine/services/ServicesModule.h"

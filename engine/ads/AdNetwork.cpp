@@ -1,4 +1,4 @@
-#include "engine/services/AdNetwork.h"
+#include "engine/ads/AdNetwork.h"
 
 #include <algorithm>
 

@@ -1,4 +1,4 @@
-#include "engine/core/DeviceClock.h"
+#include "engine/base/DeviceClock.h"
 
 namespace tb {
 
