@@ -5,6 +5,8 @@
 
 #include "engine/base/Log.h"
 #include "engine/core/World.h"
+#include "engine/gfx/Camera.h"
+#include "engine/gfx/RenderModule.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/GridLayout.h"
@@ -136,13 +138,27 @@ void UiModule::layout(World& world, const PixelRect& viewport, std::vector<UiNod
   for (Handle h : sorted_) {
     auto* c = static_cast<Canvas*>(world.component(h));
     const Vec2 ref = glm::max(c->referenceResolution, Vec2(1, 1));
-    canvasScale_ = std::min(viewport.w / ref.x, viewport.h / ref.y);
-    if (canvasScale_ <= 0) continue;
-    viewport_ = viewport;
-    canvasHeight_ = viewport.h / canvasScale_;
     Frame root;
-    root.rect = {0, 0, viewport.w / canvasScale_, canvasHeight_};
     root.clip = viewport;
+    if (c->worldSpace) {
+      const auto* render = world.findModule<RenderModule>();
+      Camera* cam = render ? render->mainCamera(world) : nullptr;
+      if (!cam) continue;
+      const float ppu = viewport.h / (2.0f * std::max(cam->size, 1e-3f));  // pixels per world unit
+      canvasScale_ = ppu / 100.0f;
+      const Vec3 rel = c->transform().position() - (cam->transform().position() + cam->shakeOffset);
+      const float cx = viewport.x + viewport.w / 2 + rel.x * ppu, cy = viewport.y + viewport.h / 2 - rel.y * ppu;
+      viewport_ = {cx - ref.x * canvasScale_ / 2, cy - ref.y * canvasScale_ / 2, ref.x * canvasScale_,
+                   ref.y * canvasScale_};
+      canvasHeight_ = ref.y;
+      root.rect = {0, 0, ref.x, ref.y};
+    } else {
+      canvasScale_ = std::min(viewport.w / ref.x, viewport.h / ref.y);
+      if (canvasScale_ <= 0) continue;
+      viewport_ = viewport;
+      canvasHeight_ = viewport.h / canvasScale_;
+      root.rect = {0, 0, viewport.w / canvasScale_, canvasHeight_};
+    }
     visit(world, c->gameObject(), root, nullptr, 0, out);
   }
 }
