@@ -220,7 +220,6 @@ def world_objects():
             comp("Animator", controller=ANIM + "drink.json"),
         ], [obj("Burst", [sound("burst", volume=0.8)])], active=False, position=DRINK, scale=0.8),
         obj("Mixer", [
-            comp("SpriteRenderer", sprite=S + "mixer/jar.svg", sortingOrder=3),
             comp("BoxCollider2D", isTrigger=True, size=[2.6, 2.4], offset=[0, 0.2]),
             comp("MixerScript"),
             comp("Animator", controller=ANIM + "mixer.json"),
@@ -229,6 +228,8 @@ def world_objects():
             obj("Fill", [], fills),
             obj("Blade", [comp("SpriteRenderer", sprite=S + "mixer/blade.svg", sortingOrder=1),
                           comp("Rotate", rotate=True, angle=-9)], position=[0, -1.4]),
+            # The picture pops on every counted piece; the trigger region itself never changes size.
+            obj("Jar", [comp("SpriteRenderer", sprite=S + "mixer/jar.svg", sortingOrder=3)]),
         ], layer=KITCHEN_LAYER, position=[0, -5.6], scale=0.8),
         obj("Base", [comp("SpriteRenderer", sprite=S + "mixer/base.svg", sortingOrder=4)],
             position=[0, -7.6], scale=0.8),
@@ -421,7 +422,7 @@ def animations():
             "states": [
                 {"name": "Idle"},
                 {"name": "Hit", "length": 0.25,
-                 "tracks": [{"target": "scale", "keys": [[0, [0.8, 0.8]], [0.08, [0.86, 0.76]], [0.25, [0.8, 0.8]]]}],
+                 "tracks": [{"target": "scale", "object": "Jar", "keys": [[0, [1, 1]], [0.08, [1.07, 0.95]], [0.25, [1, 1]]]}],
                  "transitions": [{"to": "Idle", "when": [{"end": True}]}]},
             ]},
         "counter": {
