@@ -6,7 +6,7 @@
 #include <cmath>
 
 #include "engine/core/World.h"
-#include "engine/physics/PhysicsWorld.h"
+#include "engine/physics/PhysicsModule.h"
 #include "engine/physics/Validation.h"
 
 namespace tb {
@@ -31,7 +31,7 @@ TB_COMPONENT(Rigidbody2D) {
 }
 
 void Rigidbody2D::onEnable() {
-  physics_ = &world().module<PhysicsWorld>();
+  physics_ = &world().module<PhysicsModule>();
   physics_->add(*this);
 }
 
