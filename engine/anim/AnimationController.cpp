@@ -8,6 +8,7 @@
 #include "engine/anim/ControllerRecords.h"
 #include "engine/core/LoadContext.h"
 #include "engine/core/World.h"
+#include "engine/io/JsonAsset.h"
 
 namespace tb {
 
@@ -255,17 +256,10 @@ bool parseAnimationController(const Value& doc, AnimationController& c, LoadCont
 }
 
 bool FieldTraits<ControllerAsset>::read(const Value& v, ControllerAsset& out, LoadContext& ctx) {
-  if (v.isNull()) {
-    out.data.reset();
-    return true;
-  }
-  AssetPath asset;
-  if (!FieldTraits<AssetPath>::read(v, asset, ctx)) return false;
-  if (!asset.path.ends_with(".json")) return ctx.fail("expected an animation controller (animations/NAME.json)");
-  if (!ctx.world) return ctx.fail("animation controllers need a world to load into");
-  std::string error;
-  out.data = ctx.world->module<AnimationModule>().controller(ctx.world->dataRoot(), asset.path, error);
-  return out.data != nullptr || ctx.fail(error);
+  return readJsonAssetField(v, out.data, ctx, "an animation controller (animations/NAME.json)", "animation controllers",
+                            [](World& w, const std::string& path, std::string& error) {
+                              return w.module<AnimationModule>().controller(w.dataRoot(), path, error);
+                            });
 }
 
 }  // namespace tb

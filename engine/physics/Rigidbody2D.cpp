@@ -100,7 +100,7 @@ bool Rigidbody2D::isAwake() const { return body_ && body_->IsAwake(); }
 
 void Rigidbody2D::describe(Value& entry) const {
   Value body = Value::object();
-  body.set("type", enumNames(static_cast<RigidbodyType2D*>(nullptr))[static_cast<std::size_t>(bodyType)]);
+  body.set("type", FieldTraits<RigidbodyType2D>::write(bodyType));
   body.set("velocity", FieldTraits<Vec2>::write(velocity()));
   body.set("angularVelocity", Value(angularVelocity()));
   entry.set("body", std::move(body));
