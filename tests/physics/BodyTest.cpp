@@ -39,7 +39,7 @@ TEST(Body, ForceActsOverOneStepImpulseAtOnce) {
 }
 
 TEST(Body, AForceInTheFrameAKinematicBodyTurnsDynamicActsAtTheNextStep) {
-  PhysicsWorldFixture f;
+  PhysicsFixture f;
   GameObject& k = f.build(
       R"({"name": "K", "components": [{"type": "Rigidbody2D", "bodyType": "Kinematic", "mass": 0.8, "gravityScale": 0}]})");
   auto* body = k.getComponent<Rigidbody2D>();
