@@ -5,6 +5,7 @@
 #include <string>
 
 #include "app/App.h"
+#include "app/bots/JuiceBot.h"
 #include "engine/anim/AnimationModule.h"
 #include "engine/audio/AudioModule.h"
 #include "engine/gfx/RenderModule.h"
@@ -30,6 +31,8 @@ bool addEngineModules(App& app, World& world, const Options& options) {
     }
     world.addModule(std::move(window));
   }
+  // the autoplay bots read the scene and set this frame's input, after the platform's own
+  if (options.autoplay) world.addModule(std::make_unique<JuiceBot>());
   // --data-dir, else the per-user data folder; empty when there is none (the
   // store then stays in memory, screenshots go to the working folder)
   const std::string dir = resolveDataDir(options.dataDir);

@@ -79,7 +79,12 @@ void MixerScript::onTriggerEnter(const Contact& contact) {
     if (auto* anim = getComponent<Animator>()) anim->SetTrigger("FruitHit");
     splash(*piece, {-1.8f, -1.8f, 0});
     FruitCount = FruitCount + 1;
-    if (FruitCount == TotalFruit) {
+    // Pieces of an earlier cluster still falling count towards the current
+    // one; should they carry the count past its size, an equality test would
+    // never hold again and the level would stall with no cluster to cut. A
+    // count that reaches or passes the size completes the cluster (none
+    // completes while no cluster is placed).
+    if (TotalFruit > 0 && FruitCount >= TotalFruit) {
       if (KnifeScript* knife = KnifeScript::sceneKnife(world())) knife->cantPlay = true;
       juice::playSound(&gameObject());
       FruitCount = 0;

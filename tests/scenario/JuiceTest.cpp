@@ -328,5 +328,30 @@ TEST(Juice, SceneDataTheGameReliesOnIsCheckedAtLoad) {
   }
 }
 
+TEST(Juice, AutoplayCompletesSeveralLevelsInTwoMinutesWithoutAnErrorOfItsOwn) {
+  TempDir dir;
+  RunResult r = runTwinblade(
+      {"--headless", "--autoplay", "--seconds", "120", "--data-dir", dir.path(), "--dump", dir.file("end.json")});
+  ASSERT_EQ(r.status, 0) << r.output;
+  std::string json, error;
+  Value end;
+  ASSERT_TRUE(readTextFile(dir.file("end.json"), json));
+  ASSERT_TRUE(parseJson(json, end, error)) << error;
+  EXPECT_GE(storeInt(end, "LevCount"), 3) << "at least two levels completed";
+  EXPECT_GT(storeInt(end, "Coins"), 0);
+  // The only error lines allowed are the ad wrapper's own.
+  const char* adLines[] = {"Interstitial ad is not ready yet.", "interstitial ad failed to load an ad with error : ",
+                           "Rewarded ad failed to load an ad with error : ",
+                           "Interstitial ad failed to open full screen content with error : ",
+                           "Rewarded ad failed to open full screen content with error : "};
+  for (const Value& e : end.find("log")->asArray()) {
+    if (e.find("level")->asString() != "error") continue;
+    const std::string m = e.find("message")->asString();
+    bool ads = false;
+    for (const char* a : adLines) ads = ads || m.rfind(a, 0) == 0;
+    EXPECT_TRUE(ads) << m;
+  }
+}
+
 }  // namespace
 }  // namespace tb::test
