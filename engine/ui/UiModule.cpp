@@ -153,17 +153,26 @@ void UiModule::layoutForInput(World& world) {
   layout(world, letterbox(float(s.width), float(s.height), ref.x, ref.y), hitNodes_);
 }
 
-Button* UiModule::buttonAt(World& world, Vec2 p) {
-  if (!world.overlays().screens.empty()) return nullptr;
-  for (auto it = hitNodes_.rbegin(); it != hitNodes_.rend(); ++it) {
-    if (!it->catches || !it->rect.contains(p) || !it->clip.contains(p)) continue;
-    for (GameObject* o = world.object(it->object); o; o = o->parent()) {
-      if (auto* b = enabledComponent<Button>(*o)) return b->effectiveInteractable() ? b : nullptr;
-      if (o->getComponent<Canvas>()) break;
-    }
-    return nullptr;  // the topmost catcher is no button: it takes the pointer all the same
+const UiNode* UiModule::catcherAt(Vec2 p) const {
+  for (auto it = hitNodes_.rbegin(); it != hitNodes_.rend(); ++it)
+    if (it->catches && it->rect.contains(p) && it->clip.contains(p)) return &*it;
+  return nullptr;
+}
+
+Button* UiModule::buttonOf(World& world, const UiNode& node) {
+  for (GameObject* o = world.object(node.object); o; o = o->parent()) {
+    if (auto* b = enabledComponent<Button>(*o)) return b;
+    if (o->getComponent<Canvas>()) break;
   }
   return nullptr;
+}
+
+Button* UiModule::buttonAt(World& world, Vec2 p) {
+  if (!world.overlays().screens.empty()) return nullptr;
+  // The topmost catcher takes the pointer even when it is no button.
+  const UiNode* top = catcherAt(p);
+  Button* b = top ? buttonOf(world, *top) : nullptr;
+  return b && b->effectiveInteractable() ? b : nullptr;
 }
 
 Button* UiModule::hitTest(World& world, Vec2 p) {
@@ -211,22 +220,7 @@ void UiModule::uiEvents(World& world) {
     if (b && b->handle() == pressed) b->click();
   }
 
-  if (in.scriptClicks.empty()) return;
-  auto paths = in.scriptClicks;
-  for (const std::string& path : paths) {
-    GameObject* o = world.findByPath(path);
-    Button* b = o ? o->getComponent<Button>() : nullptr;
-    if (!b) continue;  // not ours: an overlay's button, or nothing
-    std::erase(in.scriptClicks, path);
-    const UiNode* node = nullptr;
-    for (const UiNode& n : hitNodes_)
-      if (n.object == o->handle()) node = &n;
-    if (node && node->raycast && b->enabled() && b->effectiveInteractable())
-      b->click();
-    else
-      Log::error("click: the button at '" + path +
-                 "' cannot be clicked now (hidden, switched off or not interactable)");
-  }
+  if (!in.scriptClicks.empty()) scriptClicks(world);
 }
 
 void UiModule::draw(World& world, Painter& painter, const PixelRect& viewport, float /*pixelsPerPoint*/) {

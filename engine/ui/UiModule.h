@@ -9,7 +9,15 @@
 // element under the pointer is the topmost one that catches it: an image or
 // text with raycastTarget, or a blocking panel group's rectangle. A
 // full-screen overlay takes the pointer from the whole UI.
+//
+// A script's "click PATH" of a button is a tap at the centre of its element,
+// pressed and released in this frame: when that tap would click the button,
+// the button is selected and clicked; when anything would stop it (an
+// overlay, an element above it, a non-interactable button or group, an
+// inactive or hidden element) nothing happens and the log says why, as an
+// error "click PATH: what stopped it" (ScriptClick.cpp).
 
+#include <string>
 #include <vector>
 
 #include "engine/core/Handle.h"
@@ -63,7 +71,11 @@ class UiModule : public Module, public DrawLayer {
              std::vector<UiNode>& out);
   PixelRect toPixels(const UiRect& r) const;
   void layoutForInput(World& world);
+  const UiNode* catcherAt(Vec2 p) const;
+  Button* buttonOf(World& world, const UiNode& node);
   Button* buttonAt(World& world, Vec2 p);
+  void scriptClicks(World& world);
+  std::string clickRefusal(World& world, Button& b);
   void drawNode(World& world, Painter& painter, const UiNode& node, float pixelsPerPoint);
 
   std::vector<Handle> canvases_;
