@@ -2,6 +2,7 @@
 // What the player did in this frame. The platform (window or script) fills it
 // before the frame; "went down" flags are cleared after it.
 
+#include <span>
 #include <string>
 #include <vector>
 
@@ -11,6 +12,10 @@
 namespace tb {
 
 enum class Orientation { Portrait, LandscapeLeft };
+inline std::span<const char* const> enumNames(Orientation*) {
+  static constexpr const char* names[] = {"portrait", "landscape-left"};
+  return names;
+}
 
 struct Input {
   // Primary pointer (mouse or first touch), in window pixels from the top-left.

@@ -22,8 +22,8 @@ TEST(Harness, TwoRunsWithTheSameInputsGiveIdenticalDumps) {
   std::string error;
   ASSERT_TRUE(parseJson(dumps[0], v, error)) << error;
   EXPECT_EQ(v.find("frame")->asInt(), 90);
-  for (const char* key :
-       {"time", "scene", "store", "classWide", "objects", "log", "toasts", "sounds", "ads", "urls", "vibrations"})
+  for (const char* key : {"time", "scene", "orientation", "window", "store", "classWide", "objects", "log", "toasts",
+                          "sounds", "ads", "urls", "vibrations"})
     EXPECT_NE(v.find(key), nullptr) << key;
 }
 
