@@ -34,7 +34,8 @@ struct Input {
   // Focus changes in this frame, in order: true = gained, false = lost.
   std::vector<bool> focusChanges;
   // Buttons that a script clicks by path this frame. The module that owns a
-  // path erases it; what is left at the end of the frame is logged as an error.
+  // path erases it (an open full-screen ad takes them all); what is left at
+  // the end of the frame is logged as an error.
   std::vector<std::string> scriptClicks;
 
   bool quitRequested = false;
