@@ -13,81 +13,48 @@ World* gCurrent = nullptr;
 
 World* World::current() { return gCurrent; }
 
-World::World() {
+namespace {
+// Each world's slots start at a generation of their own, so that a handle kept
+// from an earlier world (a class-wide field in a test run) never names an
+// object of this one.
+std::uint32_t nextFirstGeneration() {
+  static std::uint32_t worlds = 0;
+  return (++worlds << 16) | 1u;
+}
+}  // namespace
+
+World::World() : firstGeneration_(nextFirstGeneration()), objects_(firstGeneration_), components_(firstGeneration_) {
   assert(gCurrent == nullptr && "one World at a time");
   gCurrent = this;
-  // Slots of each world start at their own generation, so that a handle kept
-  // from an earlier world (a class-wide field in a test run) never names an
-  // object of this one.
-  static std::uint32_t worlds = 0;
-  firstGeneration_ = (++worlds << 16) | 1u;
-  objects_.emplace_back();  // index 0 is the empty handle
-  components_.emplace_back();
 }
 
 World::~World() {
   scheduler_.clear();
   // Tear down without hooks: the app is gone, no game code may run now.
-  for (auto& slot : objects_)
-    if (slot.object) slot.object->removed_ = true;
+  objects_.forEach([](GameObject& o) { o.removed_ = true; });
   modules_.clear();
   gCurrent = nullptr;
 }
 
 // ---------------------------------------------------------------- handles
 
-Handle World::allocObject(std::unique_ptr<GameObject> o) {
-  std::uint32_t index;
-  if (!freeObjects_.empty()) {
-    index = freeObjects_.back();
-    freeObjects_.pop_back();
-  } else {
-    index = static_cast<std::uint32_t>(objects_.size());
-    objects_.emplace_back();
-    objects_.back().generation = firstGeneration_;
-  }
-  ObjectSlot& slot = objects_[index];
-  Handle h{index, slot.generation};
-  o->handle_ = h;
-  slot.object = std::move(o);
-  return h;
-}
-
-Handle World::allocComponent(Component* c) {
-  std::uint32_t index;
-  if (!freeComponents_.empty()) {
-    index = freeComponents_.back();
-    freeComponents_.pop_back();
-  } else {
-    index = static_cast<std::uint32_t>(components_.size());
-    components_.emplace_back();
-    components_.back().generation = firstGeneration_;
-  }
-  ComponentSlot& slot = components_[index];
-  slot.component = c;
-  return {index, slot.generation};
-}
-
 GameObject* World::object(Handle h) const {
-  if (h.index == 0 || h.index >= objects_.size()) return nullptr;
-  const ObjectSlot& s = objects_[h.index];
-  if (s.generation != h.generation || !s.object || s.object->removed_) return nullptr;
-  return s.object.get();
+  GameObject* o = objects_.find(h);
+  return o && !o->removed_ ? o : nullptr;
 }
 
 Component* World::component(Handle h) const {
-  if (h.index == 0 || h.index >= components_.size()) return nullptr;
-  const ComponentSlot& s = components_[h.index];
-  if (s.generation != h.generation || !s.component || s.component->removed_) return nullptr;
-  return s.component;
+  Component* c = components_.find(h);
+  return c && !c->removed_ ? c : nullptr;
+}
+
+void World::releaseObjectSlot(GameObject& o) {
+  graveyard_.push_back(objects_.release(o.handle_));  // freed at the end of the frame
 }
 
 void World::releaseComponentSlot(Component& c) {
-  ComponentSlot& s = components_[c.handle_.index];
-  if (s.component != &c || s.generation != c.handle_.generation) return;  // released already
-  s.component = nullptr;
-  ++s.generation;
-  freeComponents_.push_back(c.handle_.index);
+  if (components_.find(c.handle_) != &c) return;  // released already
+  components_.release(c.handle_);
 }
 
 // ---------------------------------------------------------------- creation
@@ -95,7 +62,7 @@ void World::releaseComponentSlot(Component& c) {
 GameObject& World::createStaged(std::string name, GameObject* parent) {
   auto owned = std::make_unique<GameObject>(*this, std::move(name));
   GameObject& o = *owned;
-  allocObject(std::move(owned));
+  o.handle_ = objects_.allocate(std::move(owned));
   if (parent) {
     o.transform_.parent_ = parent;
     parent->transform_.children_.push_back(&o);
@@ -107,7 +74,7 @@ Component& World::addStagedComponent(GameObject& o, const TypeInfo& type) {
   std::unique_ptr<Component> c = type.create();
   c->owner_ = &o;
   c->type_ = &type;
-  c->handle_ = allocComponent(c.get());
+  c->handle_ = components_.allocate(c.get());
   Component& ref = *c;
   o.components_.push_back(std::move(c));
   if (type.has(HookFocus)) focusList_.push_back(ref.handle_);
@@ -161,10 +128,7 @@ void World::discardStaged(GameObject& root) {
       releaseComponentSlot(*comp);
     }
     o.removed_ = true;
-    ObjectSlot& slot = objects_[o.handle_.index];
-    ++slot.generation;
-    freeObjects_.push_back(o.handle_.index);
-    graveyard_.push_back(std::move(slot.object));
+    releaseObjectSlot(o);
   };
   if (GameObject* p = root.transform_.parent_) std::erase(p->transform_.children_, &root);
   std::erase(templates_, &root);
@@ -412,10 +376,7 @@ void World::teardown(GameObject& root) {
     if (o != &root) o->transform_.parent_ = nullptr;
     o->transform_.children_.clear();
     o->activeInHierarchy_ = false;
-    ObjectSlot& slot = objects_[o->handle_.index];
-    ++slot.generation;
-    freeObjects_.push_back(o->handle_.index);
-    graveyard_.push_back(std::move(slot.object));  // freed at the end of the frame
+    releaseObjectSlot(*o);
   }
 }
 

@@ -25,6 +25,7 @@
 #include "engine/core/Module.h"
 #include "engine/core/Overlays.h"
 #include "engine/core/Scheduler.h"
+#include "engine/core/SlotTable.h"
 #include "engine/core/Time.h"
 #include "engine/core/TypeInfo.h"
 
@@ -183,22 +184,13 @@ class World {
   void reparentImpl(GameObject& o, GameObject* newParent);
 
  private:
-  struct ObjectSlot {
-    std::unique_ptr<GameObject> object;
-    std::uint32_t generation = 1;
-  };
-  struct ComponentSlot {
-    Component* component = nullptr;
-    std::uint32_t generation = 1;
-  };
   struct PendingRemoval {
     Handle target;
     bool isComponent;
     double due;
   };
 
-  Handle allocObject(std::unique_ptr<GameObject> o);
-  Handle allocComponent(Component* c);
+  void releaseObjectSlot(GameObject& o);
   void releaseComponentSlot(Component& c);
   void refreshActive(GameObject& o, bool parentActive);
   void refreshActive(const std::vector<GameObject*>& roots, const std::vector<bool>& parentActive);
@@ -230,11 +222,9 @@ class World {
   Value sceneData_ = Value::object();
   Value settings_ = Value::object();
 
-  std::uint32_t firstGeneration_ = 1;
-  std::vector<ObjectSlot> objects_;
-  std::vector<std::uint32_t> freeObjects_;
-  std::vector<ComponentSlot> components_;
-  std::vector<std::uint32_t> freeComponents_;
+  std::uint32_t firstGeneration_;
+  SlotTable<std::unique_ptr<GameObject>> objects_;
+  SlotTable<Component*> components_;
   std::vector<GameObject*> roots_;
   std::vector<GameObject*> templates_;
   std::vector<std::unique_ptr<GameObject>> graveyard_;
