@@ -23,7 +23,11 @@ std::uint32_t nextFirstGeneration() {
 }
 }  // namespace
 
-World::World() : firstGeneration_(nextFirstGeneration()), objects_(firstGeneration_), components_(firstGeneration_) {
+World::World()
+    : firstGeneration_(nextFirstGeneration()),
+      objects_(firstGeneration_),
+      components_(firstGeneration_),
+      updates_([](Component& c) -> std::int32_t& { return c.updateIndex_; }) {
   assert(gCurrent == nullptr && "one World at a time");
   gCurrent = this;
 }
@@ -217,38 +221,15 @@ void World::enableComponent(Component& c) {
   if (!c.started_) {
     pendingStart_.push_back(c.handle_);
   } else {
-    addToUpdateList(c);
+    if (c.type_->has(HookUpdate)) updates_.add(c);
   }
 }
 
 void World::disableComponent(Component& c) {
   if (!c.live_) return;
   c.live_ = false;
-  removeFromUpdateList(c);
+  updates_.remove(c);
   c.onDisable();
-}
-
-void World::addToUpdateList(Component& c) {
-  if (!c.type_->has(HookUpdate) || c.updateIndex_ != notInUpdateList) return;
-  if (updating_) {
-    // The per-frame loop holds the list's storage: join after it.
-    c.updateIndex_ = joiningUpdateList;
-    updateJoiners_.push_back(&c);
-    return;
-  }
-  c.updateIndex_ = static_cast<std::int32_t>(updateList_.size());
-  updateList_.push_back(&c);
-}
-
-void World::removeFromUpdateList(Component& c) {
-  if (c.updateIndex_ == notInUpdateList) return;
-  if (c.updateIndex_ == joiningUpdateList) {
-    std::erase(updateJoiners_, &c);
-  } else {
-    updateList_[static_cast<std::size_t>(c.updateIndex_)] = nullptr;
-    updateListHoles_ = true;
-  }
-  c.updateIndex_ = notInUpdateList;
 }
 
 // ---------------------------------------------------------------- hierarchy
@@ -578,25 +559,8 @@ void World::runStarts() {
     if (!c || c->started_ || !c->live_) continue;
     c->started_ = true;
     c->start();
-    if (c->live_ && !c->removed_) addToUpdateList(*c);
+    if (c->live_ && !c->removed_ && c->type_->has(HookUpdate)) updates_.add(*c);
   }
-}
-
-void World::runUpdates() {
-  // Components enabled during this loop wait for the next frame.
-  // The list does not grow while this runs (see addToUpdateList), so its
-  // storage stays put; a hook may still null out an entry.
-  updating_ = true;
-  Component* const* list = updateList_.data();
-  const std::size_t n = updateList_.size();
-  for (std::size_t i = 0; i < n; ++i)
-    if (Component* c = list[i]) c->update();
-  updating_ = false;
-  for (Component* c : updateJoiners_) {
-    c->updateIndex_ = static_cast<std::int32_t>(updateList_.size());
-    updateList_.push_back(c);
-  }
-  updateJoiners_.clear();
 }
 
 void World::frame(float realDelta) {
@@ -629,7 +593,7 @@ void World::frame(float realDelta) {
     }
   }
   // 6
-  runUpdates();
+  updates_.visit();
   // 7
   scheduler_.run(*this);
   // 8
@@ -640,16 +604,7 @@ void World::frame(float realDelta) {
   processRemovals();
   sweepComponents();
   graveyard_.clear();
-  if (updateListHoles_) {
-    std::size_t out = 0;
-    for (Component* c : updateList_)
-      if (c) {
-        c->updateIndex_ = static_cast<std::int32_t>(out);
-        updateList_[out++] = c;
-      }
-    updateList_.resize(out);
-    updateListHoles_ = false;
-  }
+  updates_.compact();
   std::erase_if(focusList_, [&](Handle h) { return component(h) == nullptr; });
   std::erase_if(guiList_, [&](Handle h) { return component(h) == nullptr; });
   forEachModule([&](Module& m) { m.endFrame(*this); });

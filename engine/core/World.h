@@ -28,6 +28,7 @@
 #include "engine/core/SlotTable.h"
 #include "engine/core/Time.h"
 #include "engine/core/TypeInfo.h"
+#include "engine/core/UpdateList.h"
 
 namespace tb {
 
@@ -201,11 +202,8 @@ class World {
   void teardown(GameObject& o);
   void teardownComponent(Component& c);
   void sweepComponents();
-  void addToUpdateList(Component& c);
-  void removeFromUpdateList(Component& c);
   void detach(GameObject& o);
   void runStarts();
-  void runUpdates();
   void processRemovals();
   GameObject* copyTree(const GameObject& src, GameObject* parent, RefRemap& remap,
                        std::vector<std::pair<const Component*, Component*>>& pairs);
@@ -231,12 +229,7 @@ class World {
   std::vector<std::unique_ptr<Component>> componentGraveyard_;
   std::vector<Handle> sweep_;  // objects with removed components still in their list
 
-  static constexpr std::int32_t notInUpdateList = -1;
-  static constexpr std::int32_t joiningUpdateList = -2;
-  std::vector<Component*> updateList_;
-  std::vector<Component*> updateJoiners_;  // enabled while the per-frame loop runs
-  bool updating_ = false;
-  bool updateListHoles_ = false;
+  UpdateList updates_;
   std::vector<Handle> pendingStart_;
   std::vector<Handle> focusList_;
   std::vector<Handle> guiList_;
