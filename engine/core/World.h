@@ -1,7 +1,9 @@
 #pragma once
-// The engine: it owns every object, runs the frame in its fixed order, keeps
-// the clocks, the random generator and the input, and loads scenes by build
-// index. One World is alive at a time (handles resolve through it).
+// The engine as game code sees it: it owns every object, runs the frame in its
+// fixed order, keeps the clocks, the random generator and the input, and loads
+// scenes by build index. One World is alive at a time (handles resolve
+// through it). What the loader, the app and the engine's modules call besides
+// is in WorldInternals.h.
 //
 // Frame order (tests rely on it):
 //   1 platform events, queued main-thread work   6 per-frame hooks
@@ -56,13 +58,10 @@ class World {
 
   // Where scenes/ and assets/ live.
   const std::string& dataRoot() const { return dataRoot_; }
-  void setDataRoot(std::string root) { dataRoot_ = std::move(root); }
   // The current scene file's blocks other than its objects ("physics", ...).
   const Value& sceneData() const { return sceneData_; }
-  void setSceneData(Value v) { sceneData_ = std::move(v); }
   // The settings file, by block.
   const Value& settings() const { return settings_; }
-  void setSettings(Value v) { settings_ = std::move(v); }
 
   // ---- objects
   // A new active root (or child of `parent`) object, part of the scene at once.
@@ -118,31 +117,12 @@ class World {
   void forEachObject(const std::function<void(GameObject&)>& visit) const;
 
   // ---- scenes
-  void setBuildList(std::vector<std::string> scenes) { buildList_ = std::move(scenes); }
-  const std::vector<std::string>& buildList() const { return buildList_; }
-  // Builds the objects of build index i; returns false (having logged why) on bad data.
-  using SceneBuilder = std::function<bool(World&, int index)>;
-  void setSceneBuilder(SceneBuilder b) { sceneBuilder_ = std::move(b); }
   // Requests a load at the end of this frame. An index outside the build list is
   // logged at error level and changes nothing.
   bool loadScene(int index);
-  // Loads now (before the first frame): removes what does not survive, builds.
-  bool loadSceneNow(int index);
   int sceneIndex() const { return sceneIndex_; }
-  bool sceneLoadPending() const { return pendingScene_ >= 0; }
-
-  // ---- staging, for the loader: objects built without hooks, then made live
-  GameObject& createStaged(std::string name, GameObject* parent);
-  Component& addStagedComponent(GameObject& object, const TypeInfo& type);
-  // The roots join the scene together, then their creation and enable hooks run,
-  // so that every object of a file can be found from any creation hook.
-  void activateStaged(const std::vector<GameObject*>& roots);
-  void discardStaged(GameObject& root);   // gone without any hook
-  void keepAsTemplate(GameObject& root);  // stays staged for good: a template to copy
 
   // ---- modules
-  void addModule(std::unique_ptr<Module> module);
-  void forEachModule(const std::function<void(Module&)>& step);
   template <class M>
   M* findModule() const {
     for (const auto& m : modules_)
@@ -158,31 +138,15 @@ class World {
     addModule(std::move(owned));
     return ref;
   }
-  const std::vector<std::unique_ptr<Module>>& modules() const { return modules_; }
 
-  // A PNG of the latest frame. The renderer installs the capture; without one
-  // this logs why and returns false.
-  using ScreenCapture = std::function<bool(const std::string& pngFile)>;
-  void setScreenCapture(ScreenCapture capture) { capture_ = std::move(capture); }
+  // A PNG of the latest frame. Without a renderer this logs why and returns false.
   bool captureScreen(const std::string& pngFile);
 
   // Thread-safe: runs `work` on the main thread in step 1 of the next frame.
   void post(std::function<void()> work);
 
-  // ---- the frame
-  void frame(float realDelta);
-  // A normal end: modules shut down (the store writes out).
-  void shutdown();
-
-  // For the engine's own modules.
-  void dispatchFocus(bool gained);
-  void runGuiPass();
-
-  // Called by GameObject/Component; not for game code.
-  void setActiveImpl(GameObject& o, bool active);
-  void setEnabledImpl(Component& c, bool on);
-  Component& addComponentImpl(GameObject& o, const TypeInfo& type);
-  void reparentImpl(GameObject& o, GameObject* newParent);
+  // The loader's, the app's and the engine modules' calls (WorldInternals.h).
+  class Internals;
 
  private:
   struct PendingRemoval {
@@ -190,23 +154,10 @@ class World {
     bool isComponent;
     double due;
   };
+  using SceneBuilder = std::function<bool(World&, int index)>;
+  using ScreenCapture = std::function<bool(const std::string& pngFile)>;
 
-  void releaseObjectSlot(GameObject& o);
-  void releaseComponentSlot(Component& c);
-  void refreshActive(GameObject& o, bool parentActive);
-  void refreshActive(const std::vector<GameObject*>& roots, const std::vector<bool>& parentActive);
-  void markActive(GameObject& o, bool parentActive, std::vector<GameObject*>& changed);
-  void runActivationHooks(GameObject& o);
-  void enableComponent(Component& c);
-  void disableComponent(Component& c);
-  void teardown(GameObject& o);
-  void teardownComponent(Component& c);
-  void sweepComponents();
-  void detach(GameObject& o);
-  void runStarts();
-  void processRemovals();
-  GameObject* copyTree(const GameObject& src, GameObject* parent, RefRemap& remap,
-                       std::vector<std::pair<const Component*, Component*>>& pairs);
+  void addModule(std::unique_ptr<Module> module);
 
   Time time_;
   Random random_;
