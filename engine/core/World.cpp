@@ -105,7 +105,7 @@ void World::Internals::frame(float realDelta) {
   time.advance(realDelta);
   w_.clock_.advance(time.unscaledDeltaTime);
 
-  // 1
+  // FrameStep::PlatformEvents
   forEachModule([&](Module& m) { m.platformEvents(w_); });
   std::vector<std::function<void()>> work;
   {
@@ -113,15 +113,15 @@ void World::Internals::frame(float realDelta) {
     work.swap(w_.posted_);
   }
   for (auto& job : work) job();
-  // 2
+  // FrameStep::Focus
   auto focus = w_.input_.focusChanges;
   for (bool gained : focus) dispatchFocus(gained);
-  // 3
+  // FrameStep::UiEvents
   forEachModule([&](Module& m) { m.uiEvents(w_); });
   runGuiPass();
-  // 4
+  // FrameStep::Starts
   runStarts();
-  // 5
+  // FrameStep::FixedSteps
   if (time.timeScale > 0) {
     w_.physicsAccumulator_ += time.deltaTime;
     // The tolerance keeps float drift from skipping a step at a whole multiple.
@@ -130,15 +130,15 @@ void World::Internals::frame(float realDelta) {
       forEachModule([&](Module& m) { m.fixedStep(w_, Time::fixedDeltaTime); });
     }
   }
-  // 6
+  // FrameStep::Updates
   w_.updates_.visit();
-  // 7
+  // FrameStep::Scheduled
   w_.scheduler_.run(w_);
-  // 8
+  // FrameStep::LateUpdate
   forEachModule([&](Module& m) { m.lateUpdate(w_); });
-  // 9
+  // FrameStep::Render
   forEachModule([&](Module& m) { m.render(w_); });
-  // 10
+  // FrameStep::EndFrame
   processRemovals();
   sweepComponents();
   w_.graveyard_.clear();

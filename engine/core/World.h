@@ -3,14 +3,7 @@
 // fixed order, keeps the clocks, the random generator and the input, and loads
 // scenes by build index. One World is alive at a time (handles resolve
 // through it). What the loader, the app and the engine's modules call besides
-// is in WorldInternals.h.
-//
-// Frame order (tests rely on it):
-//   1 platform events, queued main-thread work   6 per-frame hooks
-//   2 focus hooks                                 7 scheduled calls, routines
-//   3 UI events, debug GUI                        8 animators, particles, shake
-//   4 start hooks                                 9 render
-//   5 physics fixed steps                        10 removals, then a scene load
+// is in WorldInternals.h. The order of the frame: FrameStep (Module.h).
 
 #include <functional>
 #include <memory>
@@ -142,7 +135,8 @@ class World {
   // A PNG of the latest frame. Without a renderer this logs why and returns false.
   bool captureScreen(const std::string& pngFile);
 
-  // Thread-safe: runs `work` on the main thread in step 1 of the next frame.
+  // Thread-safe: runs `work` on the main thread in FrameStep::PlatformEvents of
+  // the next frame.
   void post(std::function<void()> work);
 
   // The loader's, the app's and the engine modules' calls (WorldInternals.h).

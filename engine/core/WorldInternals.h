@@ -57,7 +57,7 @@ class World::Internals {
   using ScreenCapture = World::ScreenCapture;
   void setScreenCapture(ScreenCapture capture) { w_.capture_ = std::move(capture); }
 
-  // ---- the frame, in the order of World.h
+  // ---- the frame, in the order of FrameStep (Module.h)
   void frame(float realDelta);
   // A normal end: modules shut down (the store writes out).
   void shutdown();
