@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include "engine/core/World.h"
+#include "engine/core/WorldInternals.h"
 #include "engine/gfx/ParticleEffect.h"
 #include "engine/gfx/SpriteRenderer.h"
 #include "engine/store/Prefs.h"
@@ -30,7 +31,7 @@ class JuiceLevel : public ::testing::Test {
     std::string error;
     ASSERT_TRUE(tw.loader().loadBuildList(error)) << error;
     for (const auto& [key, value] : saved) Prefs::setInt(key, value);
-    ASSERT_TRUE(w.loadSceneNow(0));
+    ASSERT_TRUE(internals(w).loadSceneNow(0));
     tw.frames(2);
     gm = w.findObjectOfType<GameManager>();
     mixer = w.findObjectOfType<MixerScript>();
