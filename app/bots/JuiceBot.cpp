@@ -84,10 +84,20 @@ void JuiceBot::platformEvents(World& world) {
     in.pointerHeld = false;
     releasePending_ = false;
   }
-  auto* gm = world.findObjectOfType<GameManager>();
-  KnifeScript* knife = gm ? KnifeScript::sceneKnife(world) : nullptr;
-  if (!gm || !knife || !world.overlays().screens.empty()) return;
   const double now = world.time().unscaledTime;
+  GameManager* gm = gm_.get();
+  if (!gm && now >= nextSearch_) {
+    gm = world.findObjectOfType<GameManager>();
+    gm_ = gm;
+    nextSearch_ = now + 0.5;
+  }
+  if (!gm) return;  // not the juice scene
+  KnifeScript* knife = knife_.get();
+  if (!knife || knife->thrown()) {
+    knife = KnifeScript::sceneKnife(world);
+    knife_ = knife;
+  }
+  if (!knife || !world.overlays().screens.empty()) return;
   GameObject* cluster = gm->activeFruitCont.get();
   // Keep the targets' angles fresh every frame, so that their turn is known.
   const bool aimed = cluster && throwWillCut(world, *cluster);

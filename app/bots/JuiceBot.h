@@ -12,10 +12,13 @@
 #include "engine/base/Math.h"
 #include "engine/core/Handle.h"
 #include "engine/core/Module.h"
+#include "engine/core/Refs.h"
 
 namespace tb {
 
+class GameManager;
 class GameObject;
+class KnifeScript;
 
 class JuiceBot : public Module {
  public:
@@ -33,6 +36,11 @@ class JuiceBot : public Module {
   // True when a throw made now meets an uncut target of `cluster`.
   bool throwWillCut(World& world, GameObject& cluster);
 
+  // Found once and kept: a scene-wide search every frame would cost more than
+  // the rest of the bot. Searched again when gone, at most twice a second.
+  Ref<GameManager> gm_;
+  Ref<KnifeScript> knife_;
+  double nextSearch_ = 0;
   bool releasePending_ = false;
   double nextAction_ = 0;  // unscaled seconds
   int throws_ = 0;
