@@ -128,7 +128,7 @@ def fruit_target(kind, pos):
         piece("PieceA", "Cutted", left, flip_left, True),
         piece("PieceB", "CuttedExtra", right, False, False),
         obj("Label", [comp("Animator", controller=ANIM + "label.json")], [
-            obj("Text", [comp("Canvas", worldSpace=True, referenceResolution=[240, 120], sortingOrder=1),
+            obj("Text", [comp("Canvas", worldSpace=True, referenceResolution=[240, 120], sortingOrder=-1),
                          text("+1", 76, color="#fff6d8"),
                          comp("Outline", effectColor=colour, effectDistance=[4, -4])])
         ], active=False),
@@ -361,12 +361,12 @@ def knife_menu():
     return obj("KnifeMenu", [stretch(), comp("Animator", controller=ANIM + "knifemenu.json"),
                              comp("KnifeSelDeactive")], [
         swallow(),
-        button("BackBTN", "button_round_red", [400, 600], [150, 150], [call("ButtonManager.KnifeCustomizeBack")],
-               icon="close", extra=[comp("ButtonManager"), sound("click")]),
+        board,
         obj("Preview", [rect(size=[60, 240]), comp("Image", sprite=S + "knife/knife_0.svg", raycastTarget=False),
                         comp("TrignometricRotation", AngleLimit=[0, 0, 8], RotationFrequency=[0, 0, 2])],
             position=[-330, 560]),
-        board,
+        button("BackBTN", "button_round_red", [400, 600], [150, 150], [call("ButtonManager.KnifeCustomizeBack")],
+               icon="close", extra=[comp("ButtonManager"), sound("click")]),
     ], active=False)
 
 
