@@ -323,12 +323,12 @@ def panels():
     exit_menu = obj("ExitMenu", [stretch(), comp("Image", sprite=UI + "dim.svg"), comp("Button", onClick=[])], [
         obj("Box", [rect(size=[1000, 560]), comp("Image", sprite=UI + "panel_wide.svg", raycastTarget=False),
                     comp("Animator", controller=ANIM + "pop.json")], [
-            label("Question", "LEAVE THIS LEVEL?", 64, [0, 120], [860, 110], color="#5a3a22", outline=False),
-            label("Note", "Your score starts again from 0.", 40, [0, 30], [860, 70], color="#5a3a22",
+            label("Question", "LEAVE THIS LEVEL?", 64, [0, 95], [860, 110], color="#5a3a22", outline=False),
+            label("Note", "Your score starts again from 0.", 40, [0, 15], [860, 70], color="#5a3a22",
                   outline=False, font="default"),
-            button("Yes", "button_red", [-215, -150], [420, 140], [call("ButtonManager.ExitYes")], "LEAVE",
+            button("Yes", "button_red", [-215, -160], [420, 140], [call("ButtonManager.ExitYes")], "LEAVE",
                    extra=[comp("ButtonManager")]),
-            button("No", "button_green", [215, -150], [420, 140], [call("ButtonManager.ExitNo")], "PLAY ON",
+            button("No", "button_green", [215, -160], [420, 140], [call("ButtonManager.ExitNo")], "PLAY ON",
                    extra=[comp("ButtonManager")]),
         ]),
     ], active=False)
