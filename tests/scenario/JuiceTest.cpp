@@ -328,6 +328,21 @@ TEST(Juice, SceneDataTheGameReliesOnIsCheckedAtLoad) {
   }
 }
 
+TEST(Juice, TheMenuOpensThePrivacyPageAndTheKnifeThrowGame) {
+  JuiceRun j;
+  RunResult r = j.run(
+      "0.5 click Canvas/Menu/PolicyButton/Button\n"
+      "0.7 dump @policy\n"
+      "1.0 click Canvas/Menu/KnifeGameButton/Button\n"
+      "1.3 dump @knife\n",
+      1.4);
+  ASSERT_EQ(r.status, 0) << r.output;
+  const auto& urls = j.dump("policy").find("urls")->asArray();
+  ASSERT_EQ(urls.size(), 1u);
+  EXPECT_EQ(urls[0].asString(), "https://example.com/twinblade/privacy") << "the links block's placeholder";
+  EXPECT_EQ(j.dump("knife").find("scene")->asInt(), 1);
+}
+
 TEST(Juice, AutoplayCompletesSeveralLevelsInTwoMinutesWithoutAnErrorOfItsOwn) {
   TempDir dir;
   RunResult r = runTwinblade(
