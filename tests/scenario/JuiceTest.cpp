@@ -264,11 +264,20 @@ TEST(Juice, TheKnifeMenuSellsForTwentyCoinsOffersAVideoBelowAndTheChoiceOutlives
   EXPECT_EQ(storeInt(unlocked, "Coins"), 0);
   EXPECT_FALSE(active(j.dump("closed"), "Canvas/KnifeMenu")) << "the back key closed the menu";
 
-  // A restart shows the chosen knife on the throwing knife.
-  r = j.run("0.2 dump @restart\n", 0.3);
+  // A restart shows the chosen knife on the throwing knife; 19 coins buy nothing.
+  r = j.run(
+      "0.2 dump @restart\n"
+      "0.5 click Canvas/Menu/KnivesButton/Button\n"
+      "1.0 click Canvas/KnifeMenu/Board/Entries/5\n"
+      "1.2 dump @nineteen\n",
+      1.3, {"--pref", "Coins=19"});
   ASSERT_EQ(r.status, 0) << r.output;
   EXPECT_EQ(field(j.dump("restart"), "Knife", "SpriteRenderer", "sprite")->asString(),
             "sprites/juice/knife/knife_4.svg");
+  const Value& nineteen = j.dump("nineteen");
+  EXPECT_EQ(storeInt(nineteen, "Coins"), 19);
+  EXPECT_EQ(storeInt(nineteen, "KnifeSel5"), 0);
+  EXPECT_EQ(text(nineteen, "Canvas/KnifeMenu/Board/Message"), "YOU NEED MORE ");
 }
 
 TEST(Juice, TheBackKeyOpensTheExitMenuOnlyWhilePlayingAndTheDeleteKeyWipesEverything) {
