@@ -173,6 +173,8 @@ def world_objects():
     ], [
         obj("Background", [comp("SpriteRenderer", sprite=S + "bg.svg", sortingLayer=-10)]),
         obj("CoinCounter", [
+            # Kinematic: it rides with the camera without its trigger being rebuilt at every move.
+            comp("Rigidbody2D", bodyType="Kinematic", gravityScale=0),
             comp("BoxCollider2D", isTrigger=True, size=[1.3, 1.3]),
             comp("Animator", controller=ANIM + "counter.json"),
             comp("CoinScript", CoinSound={"template": "CoinSound"}),
