@@ -177,6 +177,7 @@ TEST(Juice, AMissShakesVibratesAndShowsGameOverAVideoRevivesAndEveryThirdGiveUpA
 
   const Value& missed = j.dump("missed");
   EXPECT_EQ(missed.find("vibrations")->asInt(), 1);
+  EXPECT_TRUE(object(missed, "Main Camera")->find("shaking")->asBool());
   EXPECT_TRUE(active(missed, "Canvas/Vignette"));
   EXPECT_FALSE(active(missed, "Canvas/Panels/GameOver")) << "the panel waits half a second";
   EXPECT_TRUE(active(j.dump("over"), "Canvas/Panels/GameOver"));
