@@ -4,16 +4,21 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 #include "engine/core/World.h"
 #include "engine/core/WorldInternals.h"
 #include "engine/gfx/ParticleEffect.h"
 #include "engine/gfx/SpriteRenderer.h"
+#include "engine/physics/Collider2D.h"
+#include "engine/physics/Rigidbody2D.h"
 #include "engine/store/Prefs.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Outline.h"
 #include "engine/ui/Slider.h"
 #include "engine/ui/Text.h"
 #include "game/juice/CoinScript.h"
+#include "game/juice/FruitBlastScript.h"
 #include "game/juice/GameManager.h"
 #include "game/juice/JuiceScene.h"
 #include "game/juice/KnifeScript.h"
@@ -153,6 +158,50 @@ TEST_F(JuiceLevel, SavedValuesOutOfRangeAreHandledSoundly) {
         w.findByPath("Canvas/KnifeMenu/Board/Entries/" + std::to_string(i))->getComponent<Outline>()->enabled());
   EXPECT_EQ(Prefs::getInt("KnifeSel0"), 1);
   EXPECT_EQ(w.findByPath("Canvas/KnifeMenu/Board/Entries/1/Picture")->getComponent<Image>()->color, Color(0, 0, 0, 1));
+}
+
+TEST_F(JuiceLevel, OneKnifeCuttingThreeTargetsScoresOneTwoThreeAndTheirPiecesTurnSolidAfterAFifthOfASecond) {
+  load();
+  // The storage lines its templates up in a row at the height clusters are placed.
+  GameObject* storage = gm->FruitStorage.get();
+  for (std::size_t i = 1; i < storage->childCount(); ++i) {
+    EXPECT_FLOAT_EQ(storage->child(i)->transform().position().x, -5.0f * static_cast<float>(i));
+    EXPECT_FLOAT_EQ(storage->child(i)->transform().position().y, 1.8f);
+    EXPECT_EQ(storage->child(i)->name(), "FruitContainer" + std::to_string(i));
+  }
+  knife->autoLoadNext();
+  tw.frames(2);
+  GameObject* cluster = gm->activeFruitCont.get();
+  ASSERT_TRUE(cluster && cluster->childCount() >= 3);
+  Contact touch;
+  touch.otherObject = knife->gameObject().handle();
+  touch.otherTag = "Knife";
+  std::vector<GameObject*> targets, pieces;
+  for (std::size_t i = 0; i < 3; ++i) targets.push_back(cluster->child(i));
+  for (std::size_t i = 0; i < 3; ++i) {
+    GameObject& t = *targets[i];
+    const float speed = t.getComponent<FruitBlastScript>()->mot.motorSpeed;
+    EXPECT_EQ(speed, std::round(speed));
+    EXPECT_LE(std::abs(speed), 100.0f);
+    GameObject* label = t.child(3)->child(0);
+    pieces.push_back(t.child(1));
+    t.getComponent<FruitBlastScript>()->onTriggerEnter(touch);
+    EXPECT_EQ(label->getComponent<Text>()->text, "+" + std::to_string(i + 1));
+    EXPECT_EQ(t.childCount(), 0u) << "effect, pieces and label are set free";
+    EXPECT_EQ(label->parent()->parent(), nullptr);
+  }
+  EXPECT_EQ(gm->ScoreCount, 6);
+  EXPECT_EQ(gm->Score->text, "6");
+  EXPECT_FLOAT_EQ(gm->sliderTarget(), 0.3f) << "one step per cut";
+  EXPECT_EQ(knife->FruitsDes, 3);
+  tw.frames(6);  // 0.1 s: still flying as released
+  auto* collider = pieces[0]->getComponent<Collider2D>();
+  EXPECT_TRUE(collider->isTrigger);
+  EXPECT_GT(pieces[0]->getComponent<Rigidbody2D>()->velocity().x, 0.0f) << "the first piece flies right";
+  tw.frames(8);  // past 0.2 s
+  EXPECT_FALSE(collider->isTrigger);
+  EXPECT_EQ(pieces[0]->layer(), 8);
+  EXPECT_EQ(pieces[0]->getComponent<Rigidbody2D>()->drag, 0.0f);
 }
 
 TEST_F(JuiceLevel, LoadFruitTurnsToLandscapeAndLoadsTheSceneItNames) {
