@@ -199,8 +199,10 @@ Button* UiModule::hitTest(World& world, Vec2 p) {
 }
 
 void UiModule::uiEvents(World& world) {
-  layoutForInput(world);
   Input& in = world.input();
+  // The pointer is hit-tested only in frames in which it acts (script clicks
+  // lay out for themselves): a frame of play without input costs no layout.
+  if (in.pointerDown || in.pointerHeld || in.pointerUp) layoutForInput(world);
   const Vec2 p = in.pointerPosition;
   if (in.pointerDown) {
     Button* b = buttonAt(world, p);
