@@ -15,7 +15,8 @@ void ExecuteInEdit::update() {
   Transform& t = transform();
   for (std::size_t i = 1; i < t.childCount(); ++i) {
     Transform& c = *t.child(i);
-    c.setPosition({t.child(i - 1)->position().x - 5, 1.8f, 0});
+    const Vec3 place{t.child(i - 1)->position().x - 5, 1.8f, 0};
+    if (c.position() != place) c.setPosition(place);
     // Renamed only when the name differs: no text is made in a steady frame.
     char digits[24];
     const auto end = std::to_chars(digits, digits + sizeof digits, i).ptr;
