@@ -1,6 +1,7 @@
 #include "engine/core/TypeInfo.h"
 
 #include "engine/base/Log.h"
+#include "engine/base/ProgrammerError.h"
 
 namespace tb {
 
@@ -44,6 +45,13 @@ const TypeInfo* TypeRegistry::find(std::string_view name) const {
   for (const auto& t : types_)
     if (t->name == name) return t.get();
   return nullptr;
+}
+
+void detail::unregisteredType(const char* typeidName) {
+  const std::string name = readableTypeName(typeidName);
+  const std::string shortName = name.substr(name.rfind("::") == std::string::npos ? 0 : name.rfind("::") + 2);
+  programmerError("typeOf<" + name + ">(): the type has no reflection list; add TB_COMPONENT(" + shortName +
+                  ") { ... } to its .cpp");
 }
 
 void TypeRegistry::resetClassWide() const {

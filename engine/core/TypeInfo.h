@@ -15,6 +15,7 @@
 #include <string>
 #include <string_view>
 #include <type_traits>
+#include <typeinfo>
 #include <vector>
 
 #include "engine/base/Value.h"
@@ -202,10 +203,16 @@ struct TypeTag {
   static inline const TypeInfo* info = nullptr;
 };
 
+namespace detail {
+[[noreturn]] void unregisteredType(const char* typeidName);
+}
+
+// A type used without a reflection list (or before it is registered) is a programmer error.
 template <class T>
 const TypeInfo& typeOf() {
-  // A type used before it is registered is a programmer error.
-  return *TypeTag<T>::info;
+  const TypeInfo* info = TypeTag<T>::info;
+  if (!info) detail::unregisteredType(typeid(T).name());
+  return *info;
 }
 
 template <class T>
