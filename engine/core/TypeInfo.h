@@ -7,7 +7,8 @@
 //     r.field("rotate", &Rotate::rotate).field("angle", &Rotate::angle);
 //   }
 //
-// placed in the type's .cpp registers it at start-up.
+// placed in the type's .cpp registers it at start-up. The list may name
+// private members when the class body says `TB_REFLECTED(Rotate);`.
 
 #include <cstdint>
 #include <functional>
@@ -198,6 +199,12 @@ class Reflect {
   TypeInfo& type_;
 };
 
+// Holds a type's reflection list: TB_COMPONENT defines reflect for its type.
+template <class T>
+struct ReflectAccess {
+  static void reflect(Reflect<T>& r);
+};
+
 template <class T>
 struct TypeTag {
   static inline const TypeInfo* info = nullptr;
@@ -241,7 +248,19 @@ T* Component::getComponent() const {
 
 }  // namespace tb
 
-#define TB_COMPONENT(Type)                                                                                          \
-  static void tbReflect_##Type(::tb::Reflect<Type>& r);                                                             \
-  [[maybe_unused]] static const bool tbRegistered_##Type = ::tb::registerComponent<Type>(#Type, &tbReflect_##Type); \
-  static void tbReflect_##Type([[maybe_unused]] ::tb::Reflect<Type>& r)
+// The type's reflection list is the body of ReflectAccess<Type>::reflect;
+// TB_REFLECTED(Type) inside the class makes ReflectAccess<Type> a friend, so
+// the list may name private fields and operations. Written at global scope or
+// directly in namespace tb (a type of another namespace: `using ns::Type;` at
+// global scope, then TB_COMPONENT(Type)).
+#define TB_COMPONENT(Type)                                                       \
+  template <>                                                                    \
+  void tb::ReflectAccess<Type>::reflect(::tb::Reflect<Type>& r);                 \
+  [[maybe_unused]] static const bool tbRegistered_##Type =                       \
+      ::tb::registerComponent<Type>(#Type, &::tb::ReflectAccess<Type>::reflect); \
+  template <>                                                                    \
+  void tb::ReflectAccess<Type>::reflect([[maybe_unused]] ::tb::Reflect<Type>& r)
+
+// Inside a component's class body (any access section): lets its reflection
+// list, TB_COMPONENT(Type) { ... } in the .cpp, name private members.
+#define TB_REFLECTED(Type) friend struct ::tb::ReflectAccess<Type>

@@ -5,14 +5,12 @@
 
 namespace tb {
 
-void reflectRandomRotation(Reflect<RandomRotation>& r) {
+TB_COMPONENT(RandomRotation) {
   r.field("mot", &RandomRotation::mot)
       .field("RotSpeed", &RandomRotation::RotSpeed)
       .op("RanAng", &RandomRotation::RanAng)
       .op("Invokes", &RandomRotation::Invokes);
 }
-
-TB_COMPONENT(RandomRotation) { reflectRandomRotation(r); }
 
 void RandomRotation::awake() {
   auto* body = getComponent<Rigidbody2D>();
