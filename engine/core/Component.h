@@ -76,8 +76,27 @@ class Component {
   template <class T>
   T* getComponent() const;
 
-  // Operations scheduled by their reflected name, in scaled time. A delay of 0
-  // runs in this frame's scheduled-call phase. Dropped when the object goes.
+  // Operations scheduled in scaled time, by member pointer (invoke(&Thrower::Reload, 0.2f)) or by
+  // their reflected name (for data: scene bindings, clip events). A delay of 0 runs in this
+  // frame's scheduled-call phase; calls are dropped when the object goes. A member that is not
+  // an operation listed in the type's TB_COMPONENT is a programmer error; an unknown name is
+  // logged. An operation with an argument is called with the argument's zero.
+  template <class T, class... A>
+  void invoke(void (T::*op)(A...), float delay) {
+    invoke(operationName(op), delay);
+  }
+  template <class T, class... A>
+  void invokeRepeating(void (T::*op)(A...), float delay, float interval) {
+    invokeRepeating(operationName(op), delay, interval);
+  }
+  template <class T, class... A>
+  void cancelInvoke(void (T::*op)(A...)) {
+    cancelInvoke(operationName(op));
+  }
+  template <class T, class... A>
+  bool isInvoking(void (T::*op)(A...)) const {
+    return isInvoking(operationName(op));
+  }
   void invoke(std::string_view operation, float delay);
   void invokeRepeating(std::string_view operation, float delay, float interval);
   void cancelInvoke(std::string_view operation);
@@ -91,6 +110,10 @@ class Component {
  private:
   friend class World;
   friend class GameObject;
+  // The listed name of the operation that calls `op` (defined in TypeInfo.h).
+  template <class T, class... A>
+  std::string_view operationName(void (T::*op)(A...)) const;
+
   GameObject* owner_ = nullptr;
   const TypeInfo* type_ = nullptr;
   Handle handle_;

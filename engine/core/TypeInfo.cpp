@@ -54,6 +54,13 @@ void detail::unregisteredType(const char* typeidName) {
                   ") { ... } to its .cpp");
 }
 
+void detail::unlistedOperation(const TypeInfo& type, const char* memberTypeidName) {
+  programmerError(type.name + ": invoke, cancelInvoke or isInvoking by member pointer (" +
+                  readableTypeName(memberTypeidName) + ") names a member function that is not an operation of " +
+                  type.name + "; list it with r.op(\"Name\", &" + type.name + "::Name) in TB_COMPONENT(" + type.name +
+                  ")");
+}
+
 void TypeRegistry::resetClassWide() const {
   for (const auto& f : classWide_) f.reset();
 }

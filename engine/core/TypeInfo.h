@@ -51,11 +51,34 @@ struct FieldInfo {
 
 enum class ArgKind { None, Bool, Int, Float, String };
 
+// The identity of the member function an operation calls, so that game code
+// can schedule it by member pointer (invoke(&Thrower::Reload, ...)).
+class MemberKey {
+ public:
+  MemberKey() = default;
+  template <class M>
+  requires std::is_member_function_pointer_v<M>
+  static MemberKey of(M member) {
+    MemberKey k;
+    k.type_ = &typeid(M);
+    k.member_ = std::make_shared<const M>(member);
+    return k;
+  }
+  template <class M>
+  requires std::is_member_function_pointer_v<M>
+  bool is(M member) const { return type_ && *type_ == typeid(M) && *static_cast<const M*>(member_.get()) == member; }
+
+ private:
+  const std::type_info* type_ = nullptr;
+  std::shared_ptr<const void> member_;
+};
+
 struct OpInfo {
   std::string name;
   ArgKind arg = ArgKind::None;
   // The argument is converted from `arg`; a missing one reads as the kind's zero.
   std::function<void(Component&, const Value& arg)> call;
+  MemberKey member;
 };
 
 struct TypeInfo {
@@ -68,6 +91,13 @@ struct TypeInfo {
 
   const FieldInfo* findField(std::string_view n) const;
   const OpInfo* findOp(std::string_view n) const;
+  template <class M>
+  requires std::is_member_function_pointer_v<M>
+  const OpInfo* findOp(M member) const {
+    for (const auto& o : ops)
+      if (o.member.is(member)) return &o;
+    return nullptr;
+  }
   bool has(std::uint32_t hook) const { return (hooks & hook) != 0; }
 
   // Copies every reflected field; references are remapped by the caller.
@@ -172,14 +202,21 @@ class Reflect {
     return *this;
   }
 
-  Reflect& op(const char* name, void (C::*fn)()) {
-    type_.ops.push_back({name, ArgKind::None, [fn](Component& c, const Value&) { (static_cast<C&>(c).*fn)(); }});
+  // An operation of C or of a base of C. The member pointer is kept as the
+  // type of `&C::Op`, which is what invoke(&C::Op, ...) looks it up by.
+  template <class B>
+  Reflect& op(const char* name, void (B::*fn)()) {
+    static_assert(std::is_base_of_v<B, C>, "an operation is a member of the type or of its base");
+    type_.ops.push_back(
+        {name, ArgKind::None, [fn](Component& c, const Value&) { (static_cast<C&>(c).*fn)(); }, MemberKey::of(fn)});
     return *this;
   }
-  template <class A>
-  Reflect& op(const char* name, void (C::*fn)(A)) {
+  template <class B, class A>
+  Reflect& op(const char* name, void (B::*fn)(A)) {
+    static_assert(std::is_base_of_v<B, C>, "an operation is a member of the type or of its base");
     type_.ops.push_back({name, detail::argKindOf<A>(),
-                         [fn](Component& c, const Value& v) { (static_cast<C&>(c).*fn)(detail::argFrom<A>(v)); }});
+                         [fn](Component& c, const Value& v) { (static_cast<C&>(c).*fn)(detail::argFrom<A>(v)); },
+                         MemberKey::of(fn)});
     return *this;
   }
 
@@ -212,7 +249,8 @@ struct TypeTag {
 
 namespace detail {
 [[noreturn]] void unregisteredType(const char* typeidName);
-}
+[[noreturn]] void unlistedOperation(const TypeInfo& type, const char* memberTypeidName);
+}  // namespace detail
 
 // A type used without a reflection list (or before it is registered) is a programmer error.
 template <class T>
@@ -244,6 +282,14 @@ T* GameObject::addComponent() {
 template <class T>
 T* Component::getComponent() const {
   return owner_->template getComponent<T>();
+}
+
+template <class T, class... A>
+std::string_view Component::operationName(void (T::*op)(A...)) const {
+  static_assert(std::is_base_of_v<Component, T>, "schedule a member function of a component");
+  const OpInfo* info = type().findOp(op);
+  if (!info) detail::unlistedOperation(type(), typeid(op).name());
+  return info->name;
 }
 
 }  // namespace tb

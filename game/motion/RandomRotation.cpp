@@ -29,7 +29,7 @@ void RandomRotation::RanAng() {
   Invokes();
 }
 
-void RandomRotation::Invokes() { invoke("RanAng", world().random().range(2.2f, 7.2f)); }
+void RandomRotation::Invokes() { invoke(&RandomRotation::RanAng, world().random().range(2.2f, 7.2f)); }
 
 bool RandomRotation::validate(LoadContext& ctx) const {
   bool ok = true;

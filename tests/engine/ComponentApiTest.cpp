@@ -18,6 +18,15 @@ class Thrower : public Component {
  public:
   ObjectRef original;
   int reloadsSeen() const { return reloads; }
+  int aimSeen() const { return aim; }
+  void Idle() {}  // not an operation
+
+  // Scheduling its own private operations, as its hooks would.
+  void reloadIn(float delay) { invoke(&Thrower::Reload, delay); }
+  void reloadEvery(float delay, float rate) { invokeRepeating(&Thrower::Reload, delay, rate); }
+  void stopReloading() { cancelInvoke(&Thrower::Reload); }
+  bool reloading() const { return isInvoking(&Thrower::Reload); }
+  void aimIn(float delay) { invoke(&Thrower::Aim, delay); }
 
  private:
   TB_REFLECTED(Thrower);
@@ -27,8 +36,19 @@ class Thrower : public Component {
   int aim = 0;
 };
 
+// An operation declared in a base and listed by the derived type.
+class Launcher : public Component {
+ public:
+  void Fire() { ++fired; }
+  int fired = 0;
+};
+class HeavyLauncher : public Launcher {};
+
 }  // namespace
 }  // namespace tb::test
+
+using tb::test::HeavyLauncher;
+TB_COMPONENT(HeavyLauncher) { r.op("Fire", &HeavyLauncher::Fire); }
 
 using tb::test::Thrower;
 TB_COMPONENT(Thrower) {
@@ -66,6 +86,61 @@ TEST_F(ComponentApiDeath, ATypeWithoutAReflectionListStopsNamingTheType) {
   TestWorld tw;
   GameObject& o = tw.world().createObject("O");
   EXPECT_DEATH(o.addComponent<Unlisted>(), "Unlisted>\\(\\): the type has no reflection list");
+}
+
+TEST_F(ComponentApiDeath, SchedulingAMemberThatIsNotAnOperationStopsNamingTheType) {
+  TestWorld tw;
+  auto* t = tw.world().createObject("T").addComponent<Thrower>();
+  const char* expected =
+      "Thrower: invoke, cancelInvoke or isInvoking by member pointer \\(void \\(.*Thrower::\\*\\)"
+      "\\(\\)\\) names a member function that is not an operation of Thrower; list it with "
+      "r.op\\(\"Name\", &Thrower::Name\\)";
+  EXPECT_DEATH(t->invoke(&Thrower::Idle, 0), expected);
+  EXPECT_DEATH(t->invokeRepeating(&Thrower::Idle, 0, 1), expected);
+  EXPECT_DEATH(t->cancelInvoke(&Thrower::Idle), expected);
+  EXPECT_DEATH((void)t->isInvoking(&Thrower::Idle), expected);
+}
+
+// Frames of 50 ms, so that a due time never sits on a frame boundary.
+constexpr float step = 0.05f;
+
+TEST(ScheduleByMember, RunsCancelsAndReportsTheListedOperation) {
+  TestWorld tw;
+  auto* t = tw.world().createObject("T").addComponent<Thrower>();
+  tw.frames(1, step);
+  t->reloadIn(0.12f);
+  EXPECT_TRUE(t->reloading());
+  EXPECT_TRUE(t->isInvoking("Reload")) << "the same call as by name";
+  tw.frames(2, step);
+  EXPECT_EQ(t->reloadsSeen(), 0);
+  tw.frames(1, step);
+  EXPECT_EQ(t->reloadsSeen(), 1);
+  EXPECT_FALSE(t->reloading());
+
+  t->reloadEvery(0, 0.1f);  // at 0, 0.1, 0.2, 0.3 from now
+  tw.frames(7, step);
+  EXPECT_EQ(t->reloadsSeen(), 5);
+  t->stopReloading();
+  EXPECT_FALSE(t->reloading());
+  tw.frames(10, step);
+  EXPECT_EQ(t->reloadsSeen(), 5);
+}
+
+TEST(ScheduleByMember, AnOperationWithAnArgumentGetsTheArgumentsZero) {
+  TestWorld tw;
+  GameObject& o = tw.build(R"({"name": "T", "components": [{"type": "Thrower", "aim": 30}]})");
+  auto* t = o.getComponent<Thrower>();
+  t->aimIn(0);
+  tw.frames(1, step);
+  EXPECT_EQ(t->aimSeen(), 0);
+}
+
+TEST(ScheduleByMember, FindsAnOperationDeclaredInABaseAndListedByTheDerivedType) {
+  TestWorld tw;
+  auto* l = tw.world().createObject("L").addComponent<HeavyLauncher>();
+  l->invoke(&tb::test::Launcher::Fire, 0);
+  tw.frames(1, step);
+  EXPECT_EQ(l->fired, 1);
 }
 
 }  // namespace
