@@ -61,7 +61,12 @@ void detail::unlistedOperation(const TypeInfo& type, const char* memberTypeidNam
                   ")");
 }
 
+void TypeRegistry::captureClassWide() const {
+  for (const auto& f : classWide_) f.capture();
+}
+
 void TypeRegistry::resetClassWide() const {
+  captureClassWide();  // a reset before any world leaves every value as it is
   for (const auto& f : classWide_) f.reset();
 }
 

@@ -13,6 +13,7 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <type_traits>
@@ -113,14 +114,20 @@ class TypeRegistry {
   const TypeInfo* find(std::string_view name) const;
   const std::vector<std::unique_ptr<TypeInfo>>& types() const { return types_; }
 
+  // A class-wide field's initial value is the value it has when the first
+  // world starts, so that a static may be defined before or after its type's
+  // TB_COMPONENT (whose registration may run before the static's initialiser).
   struct ClassWideField {
     std::string name;  // "Type.field"
     std::function<Value()> write;
-    std::function<void()> reset;  // back to the value it had at start-up
+    std::function<void()> capture;  // keeps the current value as the initial one, once
+    std::function<void()> reset;    // back to the initial value
   };
   void addClassWide(ClassWideField f) { classWide_.push_back(std::move(f)); }
   const std::vector<ClassWideField>& classWide() const { return classWide_; }
-  // For tests only: every class-wide field back to its start-up value.
+  // Called when a world starts: keeps the initial values not kept yet.
+  void captureClassWide() const;
+  // For tests only: every class-wide field back to its initial value.
   void resetClassWide() const;
 
  private:
@@ -223,10 +230,15 @@ class Reflect {
   // A class-wide (static) field: dumped as "Type.field", reset for tests.
   template <class F>
   Reflect& classWide(const char* name, F* variable) {
-    F initial = *variable;
+    auto initial = std::make_shared<std::optional<F>>();  // read when the first world starts, not now
     TypeRegistry::instance().addClassWide({type_.name + "." + name,
                                            [variable] { return FieldTraits<F>::write(*variable); },
-                                           [variable, initial] { *variable = initial; }});
+                                           [variable, initial] {
+                                             if (!*initial) *initial = *variable;
+                                           },
+                                           [variable, initial] {
+                                             if (*initial) *variable = **initial;
+                                           }});
     return *this;
   }
 

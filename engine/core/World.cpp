@@ -16,6 +16,7 @@ World* World::current() { return gCurrent; }
 World::World() {
   assert(gCurrent == nullptr && "one World at a time");
   gCurrent = this;
+  TypeRegistry::instance().captureClassWide();
   // Slots of each world start at their own generation, so that a handle kept
   // from an earlier world (a class-wide field in a test run) never names an
   // object of this one.

@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include <string>
+
 #include "engine/core/TypeInfo.h"
 #include "engine/core/World.h"
 #include "tests/support/TestWorld.h"
@@ -17,6 +19,7 @@ class Unlisted : public Component {};
 class Thrower : public Component {
  public:
   ObjectRef original;
+  static std::string mode;  // class-wide, defined after TB_COMPONENT below
   int reloadsSeen() const { return reloads; }
   int aimSeen() const { return aim; }
   void Idle() {}  // not an operation
@@ -56,11 +59,30 @@ TB_COMPONENT(Thrower) {
       .field("reloads", &Thrower::reloads)
       .field("aim", &Thrower::aim)
       .op("Reload", &Thrower::Reload)
-      .op("Aim", &Thrower::Aim);
+      .op("Aim", &Thrower::Aim)
+      .classWide("mode", &Thrower::mode);
 }
 
 namespace tb::test {
 namespace {
+
+// Defined after the registration above, with a dynamic initialiser: the
+// registration runs first.
+std::string Thrower::mode = std::string("easy");
+
+TEST(ClassWide, TheInitialValueIsTheStaticsOwnWhereverItIsDefined) {
+  TestWorld tw;
+  auto dumped = [] {
+    for (const auto& f : TypeRegistry::instance().classWide())
+      if (f.name == "Thrower.mode") return f.write().asString();
+    return std::string("(not listed)");
+  };
+  EXPECT_EQ(dumped(), "easy");
+  Thrower::mode = "hard";
+  EXPECT_EQ(dumped(), "hard");
+  TypeRegistry::instance().resetClassWide();
+  EXPECT_EQ(Thrower::mode, "easy");
+}
 
 TEST(ReflectedPrivates, AreReadCopiedDumpedAndCalledByName) {
   TestWorld tw;
