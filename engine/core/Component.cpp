@@ -1,5 +1,6 @@
 #include "engine/core/Component.h"
 
+#include "engine/base/Log.h"
 #include "engine/core/World.h"
 
 namespace tb {
@@ -27,6 +28,15 @@ void Component::cancelInvoke() { world().scheduler().cancel(handle_, {}); }
 
 bool Component::isInvoking(std::string_view operation) const {
   return world().scheduler().isInvoking(handle_, operation);
+}
+
+GameObject* Component::instantiate(const ObjectRef& original, Vec3 position, GameObject* parent) {
+  if (!original) {
+    Log::error(type().name + " on '" + gameObject().path() + "': instantiate from " +
+               (original.isSet() ? "a destroyed" : "an empty") + " template reference; no copy made");
+    return nullptr;
+  }
+  return world().instantiate(original, position, parent);
 }
 
 void Component::startRoutine(Routine routine) {

@@ -19,6 +19,7 @@ namespace tb {
 
 class GameObject;
 class LoadContext;
+class ObjectRef;
 class Routine;
 class Transform;
 class Value;
@@ -102,6 +103,11 @@ class Component {
   void cancelInvoke(std::string_view operation);
   void cancelInvoke();
   bool isInvoking(std::string_view operation) const;
+
+  // A copy of the referenced template or object (World::instantiate). An empty
+  // or destroyed reference gives no copy (null) and logs an error naming this
+  // component's type and object.
+  GameObject* instantiate(const ObjectRef& original, Vec3 position, GameObject* parent = nullptr);
 
   // Runs the routine up to its first wait now; the rest in the routine phase.
   void startRoutine(Routine routine);

@@ -361,6 +361,13 @@ GameObject* World::instantiate(const GameObject& original, Vec3 position, GameOb
   return copy->removed_ ? nullptr : copy;
 }
 
+GameObject* World::instantiate(const ObjectRef& original, Vec3 position, GameObject* parent) {
+  if (GameObject* o = original.get()) return instantiate(*o, position, parent);
+  Log::error(std::string("instantiate: ") + (original.isSet() ? "destroyed" : "empty") +
+             " template reference; no copy made");
+  return nullptr;
+}
+
 // ---------------------------------------------------------------- removal
 
 void World::destroy(GameObject& o, float delay) {

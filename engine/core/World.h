@@ -24,6 +24,7 @@
 #include "engine/core/Input.h"
 #include "engine/core/Module.h"
 #include "engine/core/Overlays.h"
+#include "engine/core/Refs.h"
 #include "engine/core/Scheduler.h"
 #include "engine/core/Time.h"
 #include "engine/core/TypeInfo.h"
@@ -73,6 +74,10 @@ class World {
   // references inside the copied tree point at the copies, creation and enable
   // hooks run now, start before the copy's first frame.
   GameObject* instantiate(const GameObject& original, Vec3 position, GameObject* parent = nullptr);
+  // The same from a reference (a template field): an empty or destroyed
+  // reference gives no copy (null) and logs an error. Component::instantiate
+  // names the calling component in that error.
+  GameObject* instantiate(const ObjectRef& original, Vec3 position, GameObject* parent = nullptr);
 
   // Removal takes effect at the end of the frame (or `delay` scaled seconds later).
   void destroy(GameObject& object, float delay = 0);

@@ -5,6 +5,7 @@
 
 #include <string>
 
+#include "engine/base/Log.h"
 #include "engine/core/TypeInfo.h"
 #include "engine/core/World.h"
 #include "tests/support/TestWorld.h"
@@ -30,6 +31,7 @@ class Thrower : public Component {
   void stopReloading() { cancelInvoke(&Thrower::Reload); }
   bool reloading() const { return isInvoking(&Thrower::Reload); }
   void aimIn(float delay) { invoke(&Thrower::Aim, delay); }
+  GameObject* throwOne(Vec3 at, GameObject* parent = nullptr) { return instantiate(original, at, parent); }
 
  private:
   TB_REFLECTED(Thrower);
@@ -164,6 +166,53 @@ TEST(ScheduleByMember, FindsAnOperationDeclaredInABaseAndListedByTheDerivedType)
   tw.frames(1, step);
   EXPECT_EQ(l->fired, 1);
 }
+
+bool logged(const std::string& text) {
+  for (const auto& e : Log::entries())
+    if (e.level == LogLevel::Error && e.message.find(text) != std::string::npos) return true;
+  return false;
+}
+
+struct TemplateCase {
+  const char* name;
+  bool set;
+  bool removed;
+  const char* error;  // null: a copy is made
+  friend void PrintTo(const TemplateCase& c, std::ostream* os) { *os << c.name; }
+};
+
+class InstantiateFromReference : public ::testing::TestWithParam<TemplateCase> {};
+
+TEST_P(InstantiateFromReference, CopiesALiveTemplateAndNamesTheComponentOtherwise) {
+  const TemplateCase& c = GetParam();
+  TestWorld tw;
+  GameObject& proto = tw.build(R"({"name": "Knife", "components": [{"type": "Thrower", "reloads": 2}]})");
+  GameObject& holder = tw.build(R"({"name": "Holder", "position": [1, 0, 0]})");
+  auto* t = tw.world().createObject("Hand").addComponent<Thrower>();
+  if (c.set) t->original = &proto;
+  if (c.removed) tw.world().destroyNow(proto);
+
+  GameObject* copy = t->throwOne({3, 0, 0}, &holder);
+  GameObject* direct = tw.world().instantiate(t->original, {3, 0, 0});
+  if (!c.error) {
+    ASSERT_NE(copy, nullptr);
+    EXPECT_EQ(copy->parent(), &holder);
+    EXPECT_FLOAT_EQ(copy->transform().position().x, 3);
+    EXPECT_EQ(copy->getComponent<Thrower>()->reloadsSeen(), 2);
+    EXPECT_NE(direct, nullptr);
+    return;
+  }
+  EXPECT_EQ(copy, nullptr);
+  EXPECT_EQ(direct, nullptr);
+  EXPECT_TRUE(logged(std::string("Thrower on 'Hand': instantiate from ") + c.error + " template reference"));
+  EXPECT_TRUE(logged(std::string("instantiate: ") + (c.removed ? "destroyed" : "empty") + " template reference"));
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, InstantiateFromReference,
+                         ::testing::Values(TemplateCase{"live", true, false, nullptr},
+                                           TemplateCase{"empty", false, false, "an empty"},
+                                           TemplateCase{"destroyed", true, true, "a destroyed"}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace
 }  // namespace tb::test
