@@ -9,10 +9,12 @@
 #include <cstddef>
 #include <cstdint>
 #include <string_view>
+#include <type_traits>
 #include <vector>
 
 #include "engine/base/Math.h"
 #include "engine/core/Contact.h"
+#include "engine/core/Guarded.h"
 #include "engine/core/Handle.h"
 
 namespace tb {
@@ -108,6 +110,14 @@ class Component {
   // or destroyed reference gives no copy (null) and logs an error naming this
   // component's type and object.
   GameObject* instantiate(const ObjectRef& original, Vec3 position, GameObject* parent = nullptr);
+
+  // `fn` wrapped so that it runs only while this component is alive (Guarded.h):
+  //   InterstitialAd::load(unit, request, guard([this](InterstitialAd ad, auto) { held = ad; }));
+  // Made once the component is added (it has no handle before).
+  template <class F>
+  Guarded<std::decay_t<F>> guard(F&& fn) const {
+    return {handle_, std::forward<F>(fn)};
+  }
 
   // Runs the routine up to its first wait now; the rest in the routine phase.
   void startRoutine(Routine routine);

@@ -170,6 +170,7 @@ class World {
   bool captureScreen(const std::string& pngFile);
 
   // Thread-safe: runs `work` on the main thread in step 1 of the next frame.
+  // Work that touches a component is wrapped with its guard() (Component.h).
   void post(std::function<void()> work);
 
   // ---- the frame
