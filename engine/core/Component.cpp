@@ -39,9 +39,11 @@ GameObject* Component::instantiate(const ObjectRef& original, Vec3 position, Gam
   return world().instantiate(original, position, parent);
 }
 
-void Component::startRoutine(Routine routine) {
+void Component::startRoutine(Routine routine) { startRoutineKeeping(std::move(routine), nullptr); }
+
+void Component::startRoutineKeeping(Routine routine, std::shared_ptr<void> keep) {
   if (removed_) return;
-  world().scheduler().start(*this, std::move(routine));
+  world().scheduler().start(*this, std::move(routine), std::move(keep));
 }
 
 void Component::stopAllRoutines() { world().scheduler().stopRoutines(handle_); }

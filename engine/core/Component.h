@@ -8,6 +8,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <memory>
 #include <string_view>
 #include <type_traits>
 #include <vector>
@@ -121,11 +122,24 @@ class Component {
 
   // Runs the routine up to its first wait now; the rest in the routine phase.
   void startRoutine(Routine routine);
+  // The same from a callable that makes the routine, such as a coroutine
+  // lambda, which is kept (captures and all) until the routine ends:
+  //   startRoutine([this, target]() -> Routine { co_await WaitSeconds{1}; aimAt(target); });
+  // Calling the lambda yourself, startRoutine([..]() -> Routine {..}()), leaves
+  // the routine reading captures that died at the end of the statement.
+  template <class F>
+  requires std::is_invocable_v < std::decay_t<F>
+  & > void startRoutine(F&& makeRoutine) {
+    auto kept = std::make_shared<std::decay_t<F>>(std::forward<F>(makeRoutine));
+    auto routine = (*kept)();  // before `kept` moves: argument order is unspecified
+    startRoutineKeeping(std::move(routine), std::move(kept));
+  }
   void stopAllRoutines();
 
  private:
   friend class World;
   friend class GameObject;
+  void startRoutineKeeping(Routine routine, std::shared_ptr<void> keep);
   // The listed name of the operation that calls `op` (defined in TypeInfo.h).
   template <class T, class... A>
   std::string_view operationName(void (T::*op)(A...)) const;
