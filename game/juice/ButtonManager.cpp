@@ -228,10 +228,7 @@ void ButtonManager::KnifeSelect() {
     if (e.childCount() > 0) juice::playSound(e.child(0));
     if (GameObject* board = juice::ancestor(e, 2); board && board->childCount() > 2)
       if (auto* message = board->child(2)->getComponent<Text>()) message->text = "YOU NEED MORE ";
-    if (AdMobManager* ads = adWrapper())
-      ads->showRewardVideoAction([self = Ref<ButtonManager>(this)] {
-        if (ButtonManager* b = self.get()) b->isReward = true;
-      });
+    if (AdMobManager* ads = adWrapper()) ads->showRewardVideoAction(guard([this] { isReward = true; }));
     return;
   }
   juice::playSound(e.parent());

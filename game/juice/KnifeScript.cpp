@@ -57,7 +57,7 @@ void KnifeScript::start() {
 
 void KnifeScript::update() {
   const Input& in = world().input();
-  if (in.pointerDown && !in.selected.isSet() && !cantPlay) {
+  if (in.pointerDown && !in.pointerOverUi() && !cantPlay) {
     if (Playable == 0)
       startLevel();
     else if (!clicked)
