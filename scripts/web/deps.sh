@@ -36,7 +36,10 @@ sources=(
 )
 
 emver="$(emcc --version | head -n1)"
-key="$( (echo "$emver"; printf '%s\n' "${sources[@]}"; cat "$here/deps.sh") | sha256sum | cut -c1-16)"
+# SDL2's configure checks, recorded for one compiler version (see the file).
+sdl2_checks="$here/sdl2-checks-emscripten-3.1.6.cmake"
+case "$emver" in *" 3.1.6 "* | *" 3.1.6") ;; *) sdl2_checks="" ;; esac
+key="$( (echo "$emver"; printf '%s\n' "${sources[@]}"; cat "$here/deps.sh" ${sdl2_checks:+"$sdl2_checks"}) | sha256sum | cut -c1-16)"
 prefix="$cache/deps-$key"
 if [ -f "$prefix/.complete" ]; then
   echo "$prefix"
@@ -120,7 +123,9 @@ cm() {  # cm <source dir> <build dir> cmake-args...
 }
 
 build_sdl2() {
-  cm "$work/src/libsdl2" "$work/b-sdl2" -DSDL_SHARED=OFF -DSDL_STATIC=ON -DSDL_TEST=OFF -DSDL2_DISABLE_SDL2MAIN=ON \
+  local preload=()
+  [ -z "$sdl2_checks" ] || preload=(-C "$sdl2_checks")
+  cm "$work/src/libsdl2" "$work/b-sdl2" "${preload[@]}" -DSDL_SHARED=OFF -DSDL_STATIC=ON -DSDL_TEST=OFF -DSDL2_DISABLE_SDL2MAIN=ON \
     -DSDL_PTHREADS=OFF -DSDL_THREADS=OFF -DSDL_HAPTIC=OFF -DSDL_SENSOR=OFF -DSDL_POWER=OFF -DSDL_LOCALE=OFF \
     -DSDL_MISC=OFF -DSDL_HIDAPI=OFF -DSDL_FILE=ON -DSDL_CPUINFO=OFF -DSDL_LOADSO=OFF -DSDL_ASSEMBLY=OFF \
     -DSDL_RENDER=ON -DSDL_VIDEO=ON -DSDL_AUDIO=ON -DSDL_JOYSTICK=ON -DSDL_EVENTS=ON -DSDL_TIMERS=ON
@@ -166,20 +171,22 @@ build_ttf() {
 }
 
 echo "Building the web libraries into $prefix ($jobs jobs)" >&2
-# Three waves; the libraries within one build at once (their configure steps
-# are mostly serial, so this keeps the cores busy).
-run_wave() {
+# Independent chains at once (the configure steps are mostly serial, and
+# harfbuzz is one large file): SDL2 then its image and mixer libraries;
+# freetype then harfbuzz; Box2D; SQLite. SDL_ttf needs the first two.
+together() {
   local pids=() failed=0
   for b in "$@"; do
-    step "$b" "build_$b" &
+    $b &
     pids+=($!)
   done
   for p in "${pids[@]}"; do wait "$p" || failed=1; done
   return $failed
 }
-run_wave sdl2 freetype box2d sqlite
-run_wave harfbuzz image mixer
-run_wave ttf
+sdl2_chain() { step sdl2 build_sdl2 && together "step image build_image" "step mixer build_mixer"; }
+font_chain() { step freetype build_freetype && step harfbuzz build_harfbuzz; }
+together sdl2_chain font_chain "step box2d build_box2d" "step sqlite build_sqlite"
+step ttf build_ttf
 
 # The header-only libraries the engine uses, copied so the web build sees no
 # host include folder.

@@ -8,7 +8,7 @@
 // saved across a reload (through IndexedDB), and logs no error. The checks
 // against the juice game run once scene 0 has a GameManager; until then they
 // are skipped, and say so. Environment: CHROMIUM (the browser, default
-// /usr/bin/chromium), TB_WEB_SCREENSHOT (also save the canvas there).
+// /usr/bin/chromium), TB_WEB_SCREENSHOT (also save a picture of the page there).
 'use strict';
 
 const fs = require('fs');
@@ -123,7 +123,7 @@ async function main() {
     const canvas = page.locator('#canvas');
     await page.waitForTimeout(500);  // sprites and text settle
     const png = await canvas.screenshot();
-    if (process.env.TB_WEB_SCREENSHOT) fs.writeFileSync(process.env.TB_WEB_SCREENSHOT, png);
+    if (process.env.TB_WEB_SCREENSHOT) await page.screenshot({ path: process.env.TB_WEB_SCREENSHOT });
     const c = await colours(page, png);
     check(c.distinct >= 32 && c.top < 0.95, `the canvas is drawn (${c.distinct} colours, the commonest on ${(c.top * 100).toFixed(0)}%)`);
 
