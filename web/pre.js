@@ -24,8 +24,11 @@
   if (!Module['print']) Module['print'] = function (text) { console.log(text); };
   if (!Module['printErr']) Module['printErr'] = toConsole;
 
+  // Module.tbSyncPending: a copy to IndexedDB is running or due.
   var syncing = false, again = false;
+  Module['tbSyncPending'] = false;
   Module['tbSyncData'] = function () {
+    Module['tbSyncPending'] = true;
     if (syncing) {
       again = true;  // one more pass once this one is done
       return;
@@ -33,6 +36,7 @@
     syncing = true;
     FS.syncfs(false, function (err) {
       syncing = false;
+      Module['tbSyncPending'] = again;
       if (err) console.error('twinblade: saving to IndexedDB failed: ' + err);
       Module['tbSyncs'] = (Module['tbSyncs'] || 0) + 1;
       if (again) {

@@ -26,9 +26,12 @@ const juice = {
   manager: 'GameManager',
   firstRunKeys: ['first', 'LevCount'],  // the store's ints after the first run
   // Where a tap starts a level (fractions of the canvas), and what says the
-  // manager is playing (its dumped fields).
+  // manager is playing: the dumped fields that hold its state, and the test
+  // on them. With none of those fields the check is skipped, naming the
+  // fields the manager has, so that it can be aimed at the real one.
   startTap: { x: 0.5, y: 0.5 },
-  isPlaying: (fields) => fields.isPlaying === true || fields.state === 'Playing' || fields.gameState === 'Playing',
+  stateFields: ['isPlaying', 'playing', 'state', 'gameState'],
+  isPlaying: (f) => f.isPlaying === true || f.playing === true || f.state === 'Playing' || f.gameState === 'Playing',
 };
 
 const types = { '.html': 'text/html', '.js': 'text/javascript', '.wasm': 'application/wasm', '.data': 'application/octet-stream' };
@@ -96,6 +99,14 @@ function errorsIn(state) { return (state.log || []).filter((e) => e.level === 'e
 async function waitForSync(page, syncsBefore) {
   await page.waitForFunction((n) => (Module.tbSyncs || 0) > n, syncsBefore,
     { timeout: Math.max(1000, deadline - Date.now()), polling: 100 });
+}
+
+// Waits past the store's write interval (250 ms), then for the copy to
+// IndexedDB to finish: what the game changed before the call is then saved.
+async function settle(page) {
+  await page.waitForTimeout(600);
+  await page.waitForFunction(() => !Module.tbSyncPending, null,
+    { timeout: Math.max(1000, deadline - Date.now()), polling: 50 });
 }
 
 async function main() {
@@ -167,13 +178,16 @@ async function main() {
       await page.waitForTimeout(1000);
       state = await dump(page);
       const playing = state.objects.flatMap((o) => o.components.filter((k) => k.type === juice.manager));
-      check(playing.some((m) => juice.isPlaying(m.fields)), 'a tap starts a level: the manager is playing');
-      const saved = storeInts(state);
-      const syncsNow = await page.evaluate(() => Module.tbSyncs || 0);
-      await waitForSync(page, syncsNow - 1);
+      const fields = playing.length ? Object.keys(playing[0].fields) : [];
+      if (!fields.some((f) => juice.stateFields.includes(f)))
+        skip(`a tap starts a level: set juice.stateFields/isPlaying for the ${juice.manager}'s fields (${fields.join(', ')})`);
+      else
+        check(playing.some((m) => juice.isPlaying(m.fields)), 'a tap starts a level: the manager is playing');
+      await settle(page);
+      const saved = storeInts((await dump(page)));
       state = await load(page, `${base}?scene=${juice.scene}`);
       for (const key of juice.firstRunKeys)
-        check(storeInts(state)[key] === saved[key], `after a reload "${key}" is still ${saved[key]}`);
+        check(key in saved && storeInts(state)[key] === saved[key], `after a reload "${key}" is still ${saved[key]}`);
     }
     check(consoleErrors.length === 0, `no error in the console${consoleErrors.length ? ': ' + consoleErrors.join(' | ') : ''}`);
   } finally {
