@@ -45,6 +45,14 @@ if [ -f "$prefix/.complete" ]; then
   echo "$prefix"
   exit 0
 fi
+# One build at a time per key (./run.sh --web and ./test.sh may start together).
+mkdir -p "$cache"
+exec 9>"$cache/deps-$key.lock"
+flock 9
+if [ -f "$prefix/.complete" ]; then
+  echo "$prefix"
+  exit 0
+fi
 
 work="$cache/work-$key"
 rm -rf "$work" "$prefix.partial"
@@ -88,7 +96,12 @@ fetch_sources || { update_lists && fetch_sources; } || {
 }
 for s in "${sources[@]}"; do
   name="${s%%=*}" version="${s#*=}"
-  tarball=$(ls "$work/src/${name}_${version}"*.orig.tar.* | grep -v -- '-\(ft2demos\|ft2docs\|www\)\.' | grep -v '\.asc$' | head -n1)
+  tarball=$(ls "$work/src/${name}_${version}"*.orig.tar.* 2>/dev/null | grep -v -- '-\(ft2demos\|ft2docs\|www\)\.' |
+    grep -v '\.asc$' | head -n1) || true
+  if [ -z "$tarball" ]; then
+    echo "deps.sh: Debian's $name is no longer upstream $version (see $work/src): update the versions here" >&2
+    exit 1
+  fi
   mkdir -p "$work/src/$name"
   tar -xf "$tarball" -C "$work/src/$name" --strip-components=1
 done
