@@ -1,7 +1,9 @@
 // The web build in a real headless Chromium (playwright-core driving the
 // system's chromium; no browser is downloaded):
 //
-//   node --no-experimental-fetch tests/web/page_test.cjs <folder with index.html>
+//   NODE_PATH=<where playwright-core is> node tests/web/page_test.cjs <folder with index.html>
+//
+// (./test.sh runs it with scripts/web/setup.sh's playwright-core.)
 //
 // It serves the folder on 127.0.0.1 (a port of its own), then checks that the
 // page draws (the canvas has many colours), takes clicks, keeps what the store
@@ -24,7 +26,7 @@ const deadline = Date.now() + 240_000;  // the whole test, loads included
 const juice = {
   scene: 0,
   manager: 'GameManager',
-  firstRunKeys: ['first', 'LevCount'],  // the store's ints after the first run
+  firstRunKeys: ['first', 'LevCount'],  // in the store (an int or a text) after the first run
   // Where a tap starts a level (fractions of the canvas), and what says the
   // manager is playing: the dumped fields that hold its state, and the test
   // on them. With none of those fields the check is skipped, naming the
@@ -94,6 +96,8 @@ async function colours(page, png) {
 }
 
 function storeInts(state) { return (state.store && state.store.ints) || {}; }
+// Ints and texts together: the game's keys may be either.
+function storeValues(state) { return Object.assign({}, (state.store && state.store.texts) || {}, storeInts(state)); }
 function errorsIn(state) { return (state.log || []).filter((e) => e.level === 'error').map((e) => e.message); }
 
 async function waitForSync(page, syncsBefore) {
@@ -172,7 +176,7 @@ async function main() {
       await page.waitForTimeout(500);
       state = await dump(page);
       for (const key of juice.firstRunKeys)
-        check(key in storeInts(state), `the first run saved "${key}"`);
+        check(key in storeValues(state), `the first run saved "${key}"`);
       const cb = await canvas.boundingBox();
       await page.mouse.click(cb.x + cb.width * juice.startTap.x, cb.y + cb.height * juice.startTap.y);
       await page.waitForTimeout(1000);
@@ -184,10 +188,10 @@ async function main() {
       else
         check(playing.some((m) => juice.isPlaying(m.fields)), 'a tap starts a level: the manager is playing');
       await settle(page);
-      const saved = storeInts((await dump(page)));
+      const saved = storeValues(await dump(page));
       state = await load(page, `${base}?scene=${juice.scene}`);
       for (const key of juice.firstRunKeys)
-        check(key in saved && storeInts(state)[key] === saved[key], `after a reload "${key}" is still ${saved[key]}`);
+        check(key in saved && storeValues(state)[key] === saved[key], `after a reload "${key}" is still ${saved[key]}`);
     }
     check(consoleErrors.length === 0, `no error in the console${consoleErrors.length ? ': ' + consoleErrors.join(' | ') : ''}`);
   } finally {
