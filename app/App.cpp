@@ -9,6 +9,7 @@
 #include "engine/base/DateTime.h"
 #include "engine/base/Log.h"
 #include "engine/core/DataBlocks.h"
+#include "engine/core/WorldInternals.h"
 #include "engine/gfx/DisplayPlatform.h"
 #include "engine/io/Json.h"
 #include "engine/io/StateDump.h"
@@ -95,10 +96,10 @@ int App::init() {
   std::vector<std::string> errors;
   Value settings;
   readSettings(options_.settingsFile, settings, errors);
-  w.setSettings(std::move(settings));
+  internals(w).setSettings(std::move(settings));
 
   const std::string root = findRoot(options_.root);
-  w.setDataRoot(root);
+  internals(w).setDataRoot(root);
   loader_ = std::make_unique<SceneLoader>(w, root);
   std::vector<Override> overrides;
   for (const auto& text : options_.overrides) {
@@ -113,7 +114,7 @@ int App::init() {
   std::string error;
   if (!loader_->loadBuildList(error))
     errors.push_back(error);
-  else if (static_cast<std::size_t>(options_.scene) >= w.buildList().size())
+  else if (static_cast<std::size_t>(options_.scene) >= internals(w).buildList().size())
     errors.push_back("--scene: there is no build index " + std::to_string(options_.scene));
   if (errors.empty()) loader_->validateAll(errors);
   if (!errors.empty()) {
@@ -123,7 +124,7 @@ int App::init() {
 
   if (!addEngineModules(*this, w, options_)) return exitBadInput;
   if (options_.headlessForced) Log::info("no display: running headless");
-  if (!w.loadSceneNow(options_.scene)) return exitBadInput;
+  if (!internals(w).loadSceneNow(options_.scene)) return exitBadInput;
   lastFrame_ = std::chrono::steady_clock::now();
   return exitOk;
 }
@@ -197,13 +198,13 @@ bool App::step() {
     dt = std::chrono::duration<float>(now - lastFrame_).count();
     lastFrame_ = now;
   }
-  world_->frame(dt);
+  internals(*world_).frame(dt);
   return true;
 }
 
 int App::finish() {
   World& w = *world_;
-  w.shutdown();
+  internals(w).shutdown();
   if (!options_.screenshotFile.empty()) w.captureScreen(options_.screenshotFile);
   if (!options_.dumpFile.empty() && !writeDump(options_.dumpFile)) {
     std::fprintf(stderr, "twinblade: --dump: cannot write '%s'\n", options_.dumpFile.c_str());

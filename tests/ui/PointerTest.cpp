@@ -2,6 +2,7 @@
 
 #include "engine/base/Log.h"
 #include "engine/core/TypeInfo.h"
+#include "engine/core/WorldInternals.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/PanelGroup.h"
@@ -149,7 +150,7 @@ TEST_F(Pointer, ListenersAddedInCodeRunAfterTheBindings) {
 TEST_F(Pointer, AScriptClicksAButtonByPath) {
   Log::clear();
   w.input().scriptClicks = {"C/B", "C/Panel/Inner", "Overlay/Close"};
-  w.frame(1.0f / 60);
+  internals(w).frame(1.0f / 60);
   EXPECT_EQ(Tally::hits, (std::vector<int>{2}));
   bool refused = false, leftOver = false;
   for (const auto& e : Log::entries()) {
