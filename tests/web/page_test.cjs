@@ -100,17 +100,19 @@ function storeInts(state) { return (state.store && state.store.ints) || {}; }
 function storeValues(state) { return Object.assign({}, (state.store && state.store.texts) || {}, storeInts(state)); }
 function errorsIn(state) { return (state.log || []).filter((e) => e.level === 'error').map((e) => e.message); }
 
+// A write-out is due within 250 ms and its copy to IndexedDB takes little
+// more: 15 s is a broken sync, not a slow machine.
+const syncWait = () => Math.max(1000, Math.min(15_000, deadline - Date.now()));
+
 async function waitForSync(page, syncsBefore) {
-  await page.waitForFunction((n) => (Module.tbSyncs || 0) > n, syncsBefore,
-    { timeout: Math.max(1000, deadline - Date.now()), polling: 100 });
+  await page.waitForFunction((n) => (Module.tbSyncs || 0) > n, syncsBefore, { timeout: syncWait(), polling: 100 });
 }
 
 // Waits past the store's write interval (250 ms), then for the copy to
 // IndexedDB to finish: what the game changed before the call is then saved.
 async function settle(page) {
   await page.waitForTimeout(600);
-  await page.waitForFunction(() => !Module.tbSyncPending, null,
-    { timeout: Math.max(1000, deadline - Date.now()), polling: 50 });
+  await page.waitForFunction(() => !Module.tbSyncPending, null, { timeout: syncWait(), polling: 50 });
 }
 
 async function main() {
