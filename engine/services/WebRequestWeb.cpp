@@ -20,7 +20,10 @@ struct WebRequest::Transfer {
   std::string error;
   long status = 0;
   bool finished = false;
-  emscripten_fetch_t* fetch = nullptr;
+  emscripten_fetch_t* fetch = nullptr;  // while running
+  // Closing a running fetch calls its error callback at once (status -1);
+  // that call must not close it a second time.
+  bool closing = false;
 
   static void succeeded(emscripten_fetch_t* f) {
     auto* t = static_cast<Transfer*>(f->userData);
@@ -50,7 +53,7 @@ struct WebRequest::Transfer {
   void end(emscripten_fetch_t* f) {
     finished = true;
     fetch = nullptr;
-    emscripten_fetch_close(f);
+    if (!closing) emscripten_fetch_close(f);  // allowed inside its own callbacks
   }
 };
 
@@ -70,8 +73,9 @@ WebRequest::WebRequest(std::string url, const WebSettings& settings) : transfer_
   attr.userData = &t;
   attr.onsuccess = &Transfer::succeeded;
   attr.onerror = &Transfer::failed;
-  t.fetch = emscripten_fetch(&attr, t.url.c_str());
-  if (!t.fetch && !t.finished) {
+  emscripten_fetch_t* f = emscripten_fetch(&attr, t.url.c_str());
+  if (!t.finished) t.fetch = f;  // a fetch that failed at once is closed already
+  if (!f && !t.finished) {
     t.error = "cannot start a web request";
     t.finished = true;
   }
@@ -79,7 +83,10 @@ WebRequest::WebRequest(std::string url, const WebSettings& settings) : transfer_
 
 WebRequest::~WebRequest() {
   // Closing a running fetch aborts it and reports "cancelled" at once.
-  if (transfer_->fetch) emscripten_fetch_close(transfer_->fetch);
+  if (Transfer& t = *transfer_; t.fetch) {
+    t.closing = true;
+    emscripten_fetch_close(t.fetch);
+  }
 }
 
 bool WebRequest::done() const { return transfer_->finished; }
