@@ -32,7 +32,7 @@ void Knife_Controller::LaunchKnife() {
 
 void Knife_Controller::onCollisionEnter(const Contact& contact) {
   Rigidbody2D* body = thisRigidbody.get();
-  if (contact.otherTag == "Trunk") {
+  if (contact.otherTag == "Trunk" && !cantTouchKnife) {
     cantTouchKnife = true;
     if (body) {
       body->setVelocity(Vec2(0, 0));
