@@ -92,6 +92,20 @@ TEST_F(KnifeGame, ARunPlacesALogThenKnivesScoresEachStickAndBreaksTheLog) {
   EXPECT_NE(waitingKnife(), nullptr);
 }
 
+TEST_F(KnifeGame, WithASingleLogTemplateEveryLevelUsesIt) {
+  std::vector<std::string> args = logTurning(2, 1);
+  args.insert(args.end(), {"--set", R"(Knife Manager:Knife_Manager.trunkPrefabs=[{"template": "KT_Log0"}])"});
+  start(args);
+  play();
+  for (int level = 1; level <= 3; ++level) {
+    EXPECT_EQ(Knife_Manager::level, level);
+    throwKnife();
+    seconds(1);
+    ASSERT_NE(log(), nullptr);
+    EXPECT_EQ(log()->getComponent<Trunk_Behavior>()->maxRotationSpeed, 2) << "the template of level 0 again";
+  }
+}
+
 // A still log: the second knife meets the first.
 class FatalHit : public KnifeGame {
  protected:
