@@ -172,8 +172,12 @@ Button* UiModule::hitTest(World& world, Vec2 p) {
 }
 
 void UiModule::uiEvents(World& world) {
-  layoutForInput(world);
   Input& in = world.input();
+  // Only the pointer and script clicks read the layout: a frame without them
+  // (most frames of play) skips it.
+  const bool dragging = in.pointerHeld && scrolling_.isSet();
+  if (!in.pointerDown && !in.pointerUp && !dragging && in.scriptClicks.empty()) return;
+  layoutForInput(world);
   const Vec2 p = in.pointerPosition;
   if (in.pointerDown) {
     Button* b = buttonAt(world, p);
