@@ -18,7 +18,7 @@
 #include "bench/BenchUtil.h"
 #include "engine/base/Log.h"
 #include "engine/core/World.h"
-#include "engine/physics/PhysicsWorld.h"
+#include "engine/physics/PhysicsModule.h"
 
 namespace {
 
@@ -74,7 +74,7 @@ int main(int argc, char** argv) {
   App app(options);
   if (app.init() != App::exitOk) return 2;
   World& world = app.world();
-  PhysicsWorld& physics = world.module<PhysicsWorld>();
+  PhysicsModule& physics = world.module<PhysicsModule>();
   const float dt = 1.0f / 60.0f;
   for (int i = 0; i < 600; ++i) world.frame(dt);  // into play, everything loaded and cached
 
