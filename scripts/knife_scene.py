@@ -239,6 +239,12 @@ scene = {"name": "knife_throw", "objects": [
     {"name": "Ads", "components": [{"type": "AdManager", "BannerId": "knife-throw-banner",
                                     "InterstitialId": "knife-throw-interstitial", "RewardId": "knife-throw-rewarded",
                                     "AppId": "knife-throw-app", "showInterstitialEveryXGameover": 3}]},
+    # The juice game's wrapper, for a start straight into this scene; when the
+    # juice scene made one first, this copy removes itself.
+    {"name": "AdMobManager", "components": [{"type": "AdMobManager", "bannerAdId": "juice-banner",
+                                             "interstitialAdId": "juice-interstitial",
+                                             "rewardVideoAdId": "juice-rewarded", "appId": "twinblade-juice",
+                                             "isDebug": False, "isOnTop": False}]},
     {"name": "Share", "components": [{"type": "ScreenshotShare"}]},
     {"name": "Game Controller", "components": [{
         "type": "Game_Controller", "DeletePrefs": False, "SkipTutorial": True,

@@ -7,6 +7,7 @@
 #include "engine/io/Json.h"
 #include "engine/io/StateDump.h"
 #include "game/ads/AdManager.h"
+#include "game/ads/AdMobManager.h"
 #include "tests/game/knife_throw/KnifeGame.h"
 
 namespace tb::test {
@@ -74,12 +75,16 @@ TEST_F(KnifeGame, TheFirstWrapperSurvivesAndALaterCopyGoesAtOnce) {
   start();
   seconds(1);
   const Handle first = AdManager::_AdMobInstance.handle();
+  const Handle juice = AdMobManager::_AdMobInstance.handle();
   world().loadScene(1);
   frames(3);
   EXPECT_EQ(AdManager::_AdMobInstance.handle(), first);
   EXPECT_EQ(world().findObjectsOfType<AdManager>().size(), 1u);
+  // The scene's copy of the juice wrapper (for a start straight into it) goes the same way.
+  EXPECT_EQ(AdMobManager::_AdMobInstance.handle(), juice);
+  EXPECT_EQ(world().findObjectsOfType<AdMobManager>().size(), 1u);
   // The banner it made at start-up is still the one shown; no second banner was made.
-  EXPECT_EQ(world().overlays().banners.size(), 1u);
+  EXPECT_EQ(adsRecords("knife-throw-banner", "request"), 1);
 }
 
 }  // namespace

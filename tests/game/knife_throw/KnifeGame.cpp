@@ -83,11 +83,11 @@ std::string KnifeGame::text(const std::string& path) {
   return o && o->getComponent<Text>() ? o->getComponent<Text>()->text : "<no text at " + path + ">";
 }
 
-int KnifeGame::adsRecords(const std::string& kind, const std::string& op) {
+int KnifeGame::adsRecords(const std::string& unit, const std::string& op) {
   Value dump = dumpState(world());
   int n = 0;
   for (const Value& r : dump.find("ads")->asArray())
-    if (r.find("kind")->asString() == kind && r.find("op")->asString() == op) ++n;
+    if (r.find("unit")->asString() == unit && r.find("op")->asString() == op) ++n;
   return n;
 }
 

@@ -46,8 +46,8 @@ class KnifeGame : public ::testing::Test {
   GameObject* waitingKnife();
   float alpha(const std::string& panel);
   std::string text(const std::string& path);
-  // The ads service's records of this kind ("banner", "interstitial", "rewarded") and op.
-  int adsRecords(const std::string& kind, const std::string& op);
+  // The ads service's records of this ad unit and op ("request", "show", "hide", ...).
+  int adsRecords(const std::string& unit, const std::string& op);
 
   TempDir dir_;
   std::unique_ptr<App> app_;

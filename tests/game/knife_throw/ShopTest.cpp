@@ -73,6 +73,41 @@ TEST_F(Shop, BuyingAtExactlyThePriceLeavesNothingAndIsSavedByTheNextFrame) {
   EXPECT_EQ(sounds("Sounds/HitKnife"), 1);
 }
 
+TEST_F(Shop, OneCoinShortOffersAVideoThatUnlocksWhenFocusReturns) {
+  open({"COINS=19"});
+  seconds(1);  // the juice wrapper's video has loaded
+  click(entries + "Entry2/Lock");
+  EXPECT_EQ(GC::COINS, 19);
+  EXPECT_EQ(adsRecords("juice-rewarded", "show"), 1);
+  seconds(3);
+  EXPECT_TRUE(locked(2)) << "nothing before the video has paid and closed";
+  seconds(4);
+  EXPECT_FALSE(locked(2));
+  EXPECT_EQ(picture(2), character(2));
+  EXPECT_EQ(Prefs::getInt("SHOP2"), 1);
+  EXPECT_EQ(GC::COINS, 19) << "a video unlock costs no coins";
+}
+
+TEST_F(Shop, AVideoPaysTheLatestRequestOnlyAndNothingWhenClosedEarly) {
+  open({});
+  // Two requests before any reward (the first finds no video loaded yet): the
+  // wrapper keeps the second callback.
+  click(entries + "Entry3/Lock");
+  seconds(1);
+  click(entries + "Entry5/Lock");
+  seconds(7);
+  EXPECT_TRUE(locked(3));
+  EXPECT_FALSE(locked(5));
+  // A video closed before it pays leaves the entry locked.
+  seconds(1);
+  click(entries + "Entry6/Lock");
+  seconds(1);
+  click("Ads/Close");
+  seconds(1);
+  EXPECT_TRUE(locked(6));
+  EXPECT_EQ(Prefs::getInt("SHOP6"), 0);
+}
+
 TEST_F(Shop, ALockedEntryChoosesNothingButStillSounds) {
   open({"COINS=3"});
   click(entries + "Entry4");

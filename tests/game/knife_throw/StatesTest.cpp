@@ -36,7 +36,9 @@ TEST_F(KnifeGame, StartShowsTheMenuWithItsBannerAndTheSavedBestAndCoins) {
   for (const char* hidden : {"Game", "Gameover", "Pause", "Shop"}) EXPECT_EQ(alpha(hidden), 0) << hidden;
   EXPECT_EQ(text("Canvas/Menu/BestBadge/Value"), "12");
   EXPECT_EQ(text("Canvas/Menu/Coins/Amount"), "5");
-  EXPECT_EQ(world().overlays().banners.size(), 1u);
+  // The knife game's banner; the juice game's wrapper (its copy in this scene) shows its own.
+  EXPECT_GE(adsRecords("knife-throw-banner", "show"), 1);
+  EXPECT_EQ(adsRecords("knife-throw-banner", "hide"), 0);
 }
 
 TEST_F(KnifeGame, AutoStartGoesStraightIntoARunWithNoBanner) {
@@ -50,8 +52,8 @@ TEST_F(KnifeGame, AutoStartGoesStraightIntoARunWithNoBanner) {
   EXPECT_EQ(alpha("Menu"), 0);
   EXPECT_NE(log(), nullptr);
   EXPECT_NE(waitingKnife(), nullptr);
-  EXPECT_TRUE(world().overlays().banners.empty());
-  EXPECT_EQ(adsRecords("banner", "show"), 0);
+  EXPECT_EQ(adsRecords("knife-throw-banner", "show"), 0);
+  EXPECT_GE(adsRecords("knife-throw-banner", "hide"), 1);
   // The start step's SetMenu still asks for an interstitial.
   EXPECT_TRUE(logged("Interstitial ad is not ready yet."));
   // Both flags were handled together: the first log counts as level 0.
