@@ -18,6 +18,7 @@
 #include "bench/BenchUtil.h"
 #include "engine/base/Log.h"
 #include "engine/core/World.h"
+#include "engine/core/WorldInternals.h"
 #include "engine/physics/PhysicsModule.h"
 
 namespace {
@@ -76,7 +77,7 @@ int main(int argc, char** argv) {
   World& world = app.world();
   PhysicsModule& physics = world.module<PhysicsModule>();
   const float dt = 1.0f / 60.0f;
-  for (int i = 0; i < 600; ++i) world.frame(dt);  // into play, everything loaded and cached
+  for (int i = 0; i < 600; ++i) internals(world).frame(dt);  // into play, everything loaded and cached
 
   std::vector<double> times;
   std::vector<std::size_t> breaks;  // frames in which a log's pieces got their bodies
@@ -85,7 +86,7 @@ int main(int argc, char** argv) {
   int bodies = physics.box2d().GetBodyCount();
   for (int i = 0; i < frames; ++i) {
     const auto start = std::chrono::steady_clock::now();
-    world.frame(dt);
+    internals(world).frame(dt);
     const auto end = std::chrono::steady_clock::now();
     times.push_back(std::chrono::duration<double, std::nano>(end - start).count());
     const int now = physics.box2d().GetBodyCount();

@@ -6,14 +6,15 @@
 //
 // The network raises every answer on its own thread; this side re-posts each
 // one with World::post, so load callbacks, closed and failed-to-open handlers
-// and earned rewards run on the main thread in step 1 of a frame, before any
+// and earned rewards run on the main thread in FrameStep::PlatformEvents, before any
 // game hook of that frame.
 //
 // A full-screen ad opens in the frame after show() and the app loses focus in
 // that frame; it closes by its close button ("Ads/Close" for scripts), or by
 // itself after autoCloseSeconds when auto-close is on (headless, autoplay),
 // and the app regains focus in the frame after. While it is open it takes the
-// pointer. A rewarded video pays when it has played rewardedSeconds; closed
+// pointer, and every script click but its close button's, each logged as
+// "click PATH: blocked by the full-screen ad". A rewarded video pays when it has played rewardedSeconds; closed
 // earlier it pays nothing.
 
 #include <atomic>

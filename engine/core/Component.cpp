@@ -1,13 +1,13 @@
 #include "engine/core/Component.h"
 
-#include "engine/core/World.h"
+#include "engine/core/WorldInternals.h"
 
 namespace tb {
 
 Transform& Component::transform() const { return owner_->transform(); }
 World& Component::world() const { return owner_->world(); }
 
-void Component::setEnabled(bool on) { owner_->world().setEnabledImpl(*this, on); }
+void Component::setEnabled(bool on) { internals(owner_->world()).setEnabled(*this, on); }
 
 void Component::invoke(std::string_view operation, float delay) {
   World& w = world();

@@ -44,7 +44,7 @@ class Scheduler {
   void start(Component& owner, Routine routine);
   void stopRoutines(Handle component);
 
-  // Step 7 of the frame.
+  // FrameStep::Scheduled.
   void run(World& world);
   void clear();
 

@@ -21,6 +21,7 @@
 #include "engine/core/Component.h"
 #include "engine/core/FieldTraits.h"
 #include "engine/core/GameObject.h"
+#include "engine/core/UpdateList.h"
 
 namespace tb {
 
@@ -63,6 +64,9 @@ struct TypeInfo {
   std::function<bool(const Component&)> isInstance;
   std::vector<FieldInfo> fields;
   std::vector<OpInfo> ops;
+  // The per-frame visit of a run of this type (UpdateList.h); empty for a
+  // type without the hook.
+  UpdateVisitor updateVisitor = nullptr;
 
   const FieldInfo* findField(std::string_view n) const;
   const OpInfo* findOp(std::string_view n) const;
@@ -215,6 +219,7 @@ bool registerComponent(const char* name, void (*reflect)(Reflect<T>&)) {
   type->hooks = detail::hookMask<T>();
   type->create = [] { return std::unique_ptr<Component>(new T()); };
   type->isInstance = [](const Component& c) { return dynamic_cast<const T*>(&c) != nullptr; };
+  if constexpr ((detail::hookMask<T>() & HookUpdate) != 0) type->updateVisitor = &visitUpdates<T>;
   TypeTag<T>::info = type.get();
   Reflect<T> r(*type);
   reflect(r);

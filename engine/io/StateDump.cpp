@@ -1,8 +1,9 @@
 #include "engine/io/StateDump.h"
 
 #include "engine/base/Log.h"
+#include "engine/core/FieldTraits.h"
 #include "engine/core/TypeInfo.h"
-#include "engine/core/World.h"
+#include "engine/core/WorldInternals.h"
 
 namespace tb {
 
@@ -54,6 +55,12 @@ Value dumpState(const World& world) {
   root.set("frame", static_cast<std::int64_t>(world.time().frameCount));
   root.set("time", world.time().unscaledTime);
   root.set("scene", world.sceneIndex());
+  const Screen& screen = world.screen();
+  root.set("orientation", FieldTraits<Orientation>::write(screen.orientation));
+  Value window = Value::array();
+  window.push(screen.width);
+  window.push(screen.height);
+  root.set("window", std::move(window));
   Value store = Value::object();
   store.set("ints", Value::object());
   store.set("texts", Value::object());
@@ -81,7 +88,7 @@ Value dumpState(const World& world) {
   root.set("urls", Value::array());
   root.set("vibrations", 0);
 
-  for (const auto& m : world.modules()) m->dump(world, root);
+  for (const auto& m : internals(world).modules()) m->dump(world, root);
   return root;
 }
 

@@ -2,25 +2,13 @@
 
 #include "engine/base/Log.h"
 #include "engine/core/TypeInfo.h"
+#include "engine/core/WorldInternals.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/PanelGroup.h"
 #include "engine/ui/UiModule.h"
 #include "tests/support/TestWorld.h"
-
-namespace tb::test {
-
-// Records the clicks bound to it.
-class Tally : public Component {
- public:
-  static inline std::vector<int> hits;
-  void Add(int n) { hits.push_back(n); }
-};
-
-}  // namespace tb::test
-
-using tb::test::Tally;
-TB_COMPONENT(Tally) { r.op("Add", &Tally::Add); }
+#include "tests/ui/Tally.h"
 
 namespace tb::test {
 namespace {
@@ -162,11 +150,11 @@ TEST_F(Pointer, ListenersAddedInCodeRunAfterTheBindings) {
 TEST_F(Pointer, AScriptClicksAButtonByPath) {
   Log::clear();
   w.input().scriptClicks = {"C/B", "C/Panel/Inner", "Overlay/Close"};
-  w.frame(1.0f / 60);
+  internals(w).frame(1.0f / 60);
   EXPECT_EQ(Tally::hits, (std::vector<int>{2}));
   bool refused = false, leftOver = false;
   for (const auto& e : Log::entries()) {
-    refused = refused || e.message.find("'C/Panel/Inner' cannot be clicked") != std::string::npos;
+    refused = refused || e.message == "click C/Panel/Inner: the panel group 'C/Panel' lets the pointer through";
     leftOver = leftOver || e.message.find("no button at 'Overlay/Close'") != std::string::npos;
   }
   EXPECT_TRUE(refused) << "a hidden button refuses the click";

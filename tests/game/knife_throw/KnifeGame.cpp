@@ -1,6 +1,7 @@
 #include "tests/game/knife_throw/KnifeGame.h"
 
 #include "engine/base/Log.h"
+#include "engine/core/WorldInternals.h"
 #include "engine/io/StateDump.h"
 #include "engine/ui/PanelGroup.h"
 #include "engine/ui/Text.h"
@@ -34,7 +35,7 @@ void KnifeGame::start(const std::vector<std::string>& args) {
 }
 
 void KnifeGame::frames(int n) {
-  for (int i = 0; i < n; ++i) world().frame(1.0f / 60.0f);
+  for (int i = 0; i < n; ++i) internals(world()).frame(1.0f / 60.0f);
 }
 
 void KnifeGame::click(const std::string& path) {

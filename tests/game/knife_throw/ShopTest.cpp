@@ -1,5 +1,6 @@
 // The character shop: what is owned at start, buying, choosing, saved flags.
 
+#include "engine/base/Log.h"
 #include "engine/gfx/SpriteRenderer.h"
 #include "engine/io/StateDump.h"
 #include "engine/store/Prefs.h"
@@ -108,12 +109,16 @@ TEST_F(Shop, AVideoPaysTheLatestRequestOnlyAndNothingWhenClosedEarly) {
   EXPECT_EQ(Prefs::getInt("SHOP6"), 0);
 }
 
-TEST_F(Shop, ALockedEntryChoosesNothingButStillSounds) {
+TEST_F(Shop, ALockedEntryIsCoveredByItsLock) {
   open({"COINS=3"});
   click(entries + "Entry4");
   frames(1);
   EXPECT_EQ(world().findByPath("Player")->getComponent<SpriteRenderer>()->sprite.path, character(0));
-  EXPECT_EQ(sounds("Sounds/HitKnife"), 1);
+  EXPECT_EQ(sounds("Sounds/HitKnife"), 0);
+  bool refused = false;
+  for (const auto& e : Log::entries())
+    refused = refused || e.message == "click " + entries + "Entry4: blocked by '" + entries + "Entry4/Lock'";
+  EXPECT_TRUE(refused);
 }
 
 }  // namespace
