@@ -28,6 +28,27 @@ bool logged(const std::string& message) {
   return false;
 }
 
+TEST_F(KnifeGame, SavedValuesOfTheWrongKindOrOutOfRangeAreShownAsTheyRead) {
+  struct Case {
+    std::vector<std::string> prefs;
+    const char *best, *coins;
+  };
+  const Case cases[] = {{{"--pref-text", "BESTSCORE=lots", "--pref-text", "COINS=12.5"}, "0", "0"},
+                        // A best below the run's score of 0 is raised to it.
+                        {{"--pref", "BESTSCORE=-7", "--pref", "COINS=-2147483648"}, "0", "-2147483648"}};
+  for (const Case& c : cases) {
+    TearDown();
+    SetUp();
+    start(c.prefs);
+    seconds(0.5f);
+    EXPECT_EQ(text("Canvas/Menu/BestBadge/Value"), c.best);
+    EXPECT_EQ(text("Canvas/Menu/Coins/Amount"), c.coins);
+    click("Canvas/Menu/Play");
+    seconds(0.5f);
+    EXPECT_EQ(GC::gameState, GameState::GAME);
+  }
+}
+
 TEST_F(KnifeGame, StartShowsTheMenuWithItsBannerAndTheSavedBestAndCoins) {
   start({"--pref", "BESTSCORE=12", "--pref", "COINS=5"});
   seconds(1);
@@ -216,6 +237,26 @@ TEST_F(FatalHit, RestartStartsAtScoreZeroWithTheFirstLogAgain) {
   ASSERT_EQ(supply->gameObject().childCount(), 1u) << "the falling knife is gone, the new one waits";
   EXPECT_NE(waitingKnife(), nullptr);
   EXPECT_TRUE(logged("Showing interstitial ad."));
+}
+
+TEST_F(FatalHit, InterstitialsComeFromTheMenuAndRestartNotFromTheGameOverCount) {
+  start({"--set", "Ads:AdManager.showInterstitialEveryXGameover=1", "--set",
+         "@KT_Log0:Trunk_Behavior.minRotationSpeed=0", "--set", "@KT_Log0:Trunk_Behavior.maxRotationSpeed=0"});
+  for (int run = 1; run <= 2; ++run) {
+    if (run == 1)
+      play();
+    else
+      click("Canvas/Gameover/Panel/Restart");
+    frames(2);
+    seconds(7);  // an interstitial that opened has closed again
+    throwKnife();
+    throwKnife();
+    seconds(2.2f);
+    ASSERT_EQ(GC::gameState, GameState::GAMEOVER);
+    EXPECT_EQ(AdManager::gameoverCounter, run);
+  }
+  // One from the restart; the first menu's found nothing loaded; none from the game overs.
+  EXPECT_EQ(adsRecords("knife-throw-interstitial", "show"), 1);
 }
 
 TEST_F(FatalHit, MenuFromGameOverClearsTheKnives) {
