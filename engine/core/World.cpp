@@ -31,6 +31,7 @@ World::World()
       updates_([](Component& c) -> std::int32_t& { return c.updateIndex_; }) {
   assert(gCurrent == nullptr && "one World at a time");
   gCurrent = this;
+  TypeRegistry::instance().captureClassWide();
 }
 
 World::~World() {

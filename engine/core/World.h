@@ -19,6 +19,7 @@
 #include "engine/core/Input.h"
 #include "engine/core/Module.h"
 #include "engine/core/Overlays.h"
+#include "engine/core/Refs.h"
 #include "engine/core/Scheduler.h"
 #include "engine/core/SlotTable.h"
 #include "engine/core/Time.h"
@@ -67,6 +68,10 @@ class World {
   // references inside the copied tree point at the copies, creation and enable
   // hooks run now, start before the copy's first frame.
   GameObject* instantiate(const GameObject& original, Vec3 position, GameObject* parent = nullptr);
+  // The same from a reference (a template field): an empty or destroyed
+  // reference gives no copy (null) and logs an error. Component::instantiate
+  // names the calling component in that error.
+  GameObject* instantiate(const ObjectRef& original, Vec3 position, GameObject* parent = nullptr);
 
   // Removal takes effect at the end of the frame (or `delay` scaled seconds later).
   void destroy(GameObject& object, float delay = 0);
@@ -136,7 +141,8 @@ class World {
   bool captureScreen(const std::string& pngFile);
 
   // Thread-safe: runs `work` on the main thread in FrameStep::PlatformEvents of
-  // the next frame.
+  // the next frame. Work that touches a component is wrapped with its guard()
+  // (Component.h).
   void post(std::function<void()> work);
 
   // The loader's, the app's and the engine modules' calls (WorldInternals.h).

@@ -1,6 +1,7 @@
 // Copies of a template or a live object: reflected fields copied, references
 // inside the copied tree remapped onto the copies.
 
+#include "engine/base/Log.h"
 #include "engine/core/WorldInternals.h"
 
 namespace tb {
@@ -47,6 +48,13 @@ GameObject* World::instantiate(const GameObject& original, Vec3 position, GameOb
   copy->transform_.setRotation(Quat(1, 0, 0, 0));
   in.activateStaged({copy});
   return copy->removed_ ? nullptr : copy;
+}
+
+GameObject* World::instantiate(const ObjectRef& original, Vec3 position, GameObject* parent) {
+  if (GameObject* o = original.get()) return instantiate(*o, position, parent);
+  Log::error(std::string("instantiate: ") + (original.isSet() ? "destroyed" : "empty") +
+             " template reference; no copy made");
+  return nullptr;
 }
 
 }  // namespace tb

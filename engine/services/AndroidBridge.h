@@ -28,7 +28,9 @@ namespace tb::android {
 
 class Activity {
  public:
-  // Thread-safe.
+  // Thread-safe. The work runs in a later frame: work that touches a component
+  // is wrapped with that component's guard() (Component.h), so that it does
+  // nothing once the component is gone.
   void runOnUiThread(std::function<void()> work) const;
 };
 

@@ -86,14 +86,17 @@ TEST_F(Pointer, AClickIsAReleaseOverThePressedButton) {
 TEST_F(Pointer, APressSelectsTheButtonOrClearsTheSelection) {
   press(kA);
   EXPECT_EQ(w.input().selected, object("C/A"));
+  EXPECT_TRUE(w.input().pointerOverUi());
   release(kA);
   EXPECT_EQ(w.input().selected, object("C/A")) << "the selection outlasts the release";
+  EXPECT_TRUE(w.input().pointerOverUi());
   tap(kEmpty);
-  EXPECT_FALSE(w.input().selected.isSet());
+  EXPECT_FALSE(w.input().pointerOverUi());
   tap(kB);
   EXPECT_EQ(w.input().selected, object("C/B"));
+  EXPECT_TRUE(w.input().pointerOverUi());
   tap(kOff);
-  EXPECT_FALSE(w.input().selected.isSet()) << "a disabled button is not selected";
+  EXPECT_FALSE(w.input().pointerOverUi()) << "a disabled button is not selected";
 }
 
 TEST_F(Pointer, TheTopmostElementTakesThePointer) {
