@@ -6,6 +6,7 @@
 
 #include "app/App.h"
 #include "app/bots/JuiceBot.h"
+#include "app/bots/KnifeBot.h"
 #include "engine/anim/AnimationModule.h"
 #include "engine/audio/AudioModule.h"
 #include "engine/core/WorldInternals.h"
@@ -32,8 +33,12 @@ bool addEngineModules(App& app, World& world, const Options& options) {
     }
     internals(world).addModule(std::move(window));
   }
-  // the autoplay bots read the scene and set this frame's input, after the platform's own
-  if (options.autoplay) internals(world).addModule(std::make_unique<JuiceBot>());
+  // the autoplay bots read the scene and set this frame's input, after the platform's own;
+  // each acts only while its game's scene is loaded
+  if (options.autoplay) {
+    internals(world).addModule(std::make_unique<JuiceBot>());
+    internals(world).addModule(std::make_unique<KnifeBot>());
+  }
   // --data-dir, else the per-user data folder; empty when there is none (the
   // store then stays in memory, screenshots go to the working folder)
   const std::string dir = resolveDataDir(options.dataDir);

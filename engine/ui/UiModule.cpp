@@ -186,7 +186,7 @@ Button* UiModule::buttonOf(World& world, const UiNode& node) {
 }
 
 Button* UiModule::buttonAt(World& world, Vec2 p) {
-  if (!world.overlays().screens.empty()) return nullptr;
+  if (world.overlays().screenAt(p.x, p.y)) return nullptr;
   // The topmost catcher takes the pointer even when it is no button.
   const UiNode* top = catcherAt(p);
   Button* b = top ? buttonOf(world, *top) : nullptr;
@@ -200,9 +200,9 @@ Button* UiModule::hitTest(World& world, Vec2 p) {
 
 void UiModule::uiEvents(World& world) {
   Input& in = world.input();
-  // The pointer is hit-tested only in frames in which it acts (script clicks
-  // lay out for themselves): a frame of play without input costs no layout.
-  if (in.pointerDown || in.pointerHeld || in.pointerUp) layoutForInput(world);
+  // The layout is read only in frames in which the pointer acts (script clicks
+  // lay out for themselves): a frame of play without input costs none.
+  if (in.pointerDown || in.pointerUp || (in.pointerHeld && scrolling_.isSet())) layoutForInput(world);
   const Vec2 p = in.pointerPosition;
   if (in.pointerDown) {
     Button* b = buttonAt(world, p);
@@ -210,7 +210,7 @@ void UiModule::uiEvents(World& world) {
     in.selected = b ? b->gameObject().handle() : Handle{};
     scrolling_ = {};
     lastDragY_ = p.y;
-    if (world.overlays().screens.empty())
+    if (!world.overlays().screenAt(p.x, p.y))
       for (auto it = hitNodes_.rbegin(); it != hitNodes_.rend() && !scrolling_.isSet(); ++it) {
         GameObject* o = world.object(it->object);
         auto* sv = o ? enabledComponent<ScrollView>(*o) : nullptr;

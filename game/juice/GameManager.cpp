@@ -14,6 +14,7 @@
 #include "game/juice/JuiceScene.h"
 #include "game/juice/KnifeScript.h"
 #include "game/juice/MixerScript.h"
+#include "game/knife_throw/Game_Controller.h"
 #include "game/progress/Progress.h"
 
 namespace tb {
@@ -98,8 +99,8 @@ void GameManager::showLevel() {
 void GameManager::Policy() { openUrl(readSettingsBlock<LinkSettings>(world(), "links").privacyPolicy); }
 
 void GameManager::Knive() {
-  // The knife-throw scene starts a run at once when Game_Controller's
-  // class-wide autoStart is raised before it loads.
+  // The knife-throw scene skips its menu and starts a run.
+  Game_Controller::autoStart = true;
   world().loadScene(1);
 }
 

@@ -350,7 +350,14 @@ TEST(Juice, TheMenuOpensThePrivacyPageAndTheKnifeThrowGame) {
   const auto& urls = j.dump("policy").find("urls")->asArray();
   ASSERT_EQ(urls.size(), 1u);
   EXPECT_EQ(urls[0].asString(), "https://example.com/twinblade/privacy") << "the links block's placeholder";
-  EXPECT_EQ(j.dump("knife").find("scene")->asInt(), 1);
+  // The knife-throw game skips its menu and its banner: straight into a run.
+  const Value& knife = j.dump("knife");
+  EXPECT_EQ(knife.find("scene")->asInt(), 1);
+  const Value& classWide = *knife.find("classWide");
+  EXPECT_EQ(classWide.find("Game_Controller.gameState")->asString(), "GAME");
+  EXPECT_FALSE(classWide.find("Game_Controller.autoStart")->asBool());
+  for (const Value& e : knife.find("ads")->asArray())
+    EXPECT_FALSE(e.find("unit")->asString() == "knife-throw-banner" && e.find("op")->asString() == "show");
 }
 
 TEST(Juice, AutoplayCompletesSeveralLevelsInTwoMinutesWithoutAnErrorOfItsOwn) {
