@@ -1,6 +1,7 @@
 #include "app/App.h"
 
 #include <chrono>
+#include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -60,6 +61,11 @@ bool readSettings(const std::string& file, Value& out, std::vector<std::string>&
   out = std::move(doc);
   return ctx.errors.empty();
 }
+
+// SIGTERM (a session ending, a process manager stopping the game) ends the
+// frame loop as closing the window does, so everything is written out.
+volatile std::sig_atomic_t terminateRequested = 0;
+extern "C" void onTerminate(int) { terminateRequested = 1; }
 
 }  // namespace
 
@@ -134,7 +140,7 @@ int App::init() {
 }
 
 bool App::finished() const {
-  if (quit_ || world_->input().quitRequested) return true;
+  if (quit_ || world_->input().quitRequested || terminateRequested) return true;
   const Time& t = world_->time();
   if (options_.frames) return t.frameCount >= *options_.frames;
   if (options_.seconds) return t.unscaledTime >= *options_.seconds - 1e-9;
@@ -186,6 +192,8 @@ void App::applyScript() {
 
 int App::run() {
   World& w = *world_;
+  terminateRequested = 0;
+  auto previous = std::signal(SIGTERM, onTerminate);
   // Headless frames take the fixed frame time; a window runs on real time.
   auto last = std::chrono::steady_clock::now();
   while (!finished()) {
@@ -200,6 +208,7 @@ int App::run() {
     internals(w).frame(dt);
   }
   internals(w).shutdown();
+  std::signal(SIGTERM, previous == SIG_ERR ? SIG_DFL : previous);
   if (!options_.screenshotFile.empty()) w.captureScreen(options_.screenshotFile);
   if (!options_.dumpFile.empty() && !writeDump(options_.dumpFile)) {
     std::fprintf(stderr, "twinblade: --dump: cannot write '%s'\n", options_.dumpFile.c_str());

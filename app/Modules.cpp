@@ -5,6 +5,7 @@
 #include <string>
 
 #include "app/App.h"
+#include "app/InputRecorder.h"
 #include "engine/anim/AnimationModule.h"
 #include "engine/audio/AudioModule.h"
 #include "engine/core/WorldInternals.h"
@@ -30,6 +31,16 @@ bool addEngineModules(App& app, World& world, const Options& options) {
       return false;
     }
     internals(world).addModule(std::move(window));
+  }
+  // the input recording (--record, or beside --log), after every module that makes input
+  {
+    std::string error;
+    if (auto recorder = InputRecorder::fromOptions(options, error))
+      internals(world).addModule(std::move(recorder));
+    else if (!error.empty()) {
+      std::fprintf(stderr, "twinblade: %s\n", error.c_str());
+      return false;
+    }
   }
   // --data-dir, else the per-user data folder; empty when there is none (the
   // store then stays in memory, screenshots go to the working folder)

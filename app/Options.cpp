@@ -1,5 +1,6 @@
 #include "app/Options.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 #include <cstdlib>
@@ -19,6 +20,7 @@ const char* usageText() {
          "  --pref KEY=INT  --pref-text KEY=TEXT   saved values written before the first scene\n"
          "  --set PATH:Component.field=JSON        override scene data as it loads\n"
          "  --script FILE           timed input\n"
+         "  --record FILE           the run's input as a script, with the seed and options\n"
          "  --autoplay              a bot plays whichever game is shown\n"
          "  --dump FILE             the state as JSON at exit\n"
          "  --screenshot FILE       PNG of the last frame\n"
@@ -55,6 +57,7 @@ bool splitPair(const std::string& s, std::string& key, std::string& value) {
 }  // namespace
 
 bool parseOptions(int argc, const char* const* argv, Options& out, std::string& error) {
+  out.args.assign(argv + std::min(argc, 1), argv + argc);
   for (int i = 1; i < argc; ++i) {
     std::string opt = argv[i];
     auto next = [&](std::string& value) {
@@ -125,6 +128,8 @@ bool parseOptions(int argc, const char* const* argv, Options& out, std::string& 
       out.overrides.push_back(v);
     } else if (opt == "--script") {
       if (!next(out.scriptFile)) return false;
+    } else if (opt == "--record") {
+      if (!next(out.recordFile)) return false;
     } else if (opt == "--dump") {
       if (!next(out.dumpFile)) return false;
     } else if (opt == "--screenshot") {

@@ -24,12 +24,14 @@ struct Options {
   std::vector<std::pair<std::string, std::string>> prefTexts;
   std::vector<std::string> overrides;
   std::string scriptFile;
+  std::string recordFile;  // --record: the run's input, as a script
   bool autoplay = false;
   std::string dumpFile;
   std::string screenshotFile;
   std::string logFile;
   std::string root;  // where scenes/ and assets/ live
   bool help = false;
+  std::vector<std::string> args;  // as given, for the recording's header
 };
 
 // Fills `out` from argv; on a bad option returns false with a message naming it.
