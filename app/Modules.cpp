@@ -6,6 +6,7 @@
 
 #include "app/App.h"
 #include "app/InputRecorder.h"
+#include "app/bots/JuiceBot.h"
 #include "engine/anim/AnimationModule.h"
 #include "engine/audio/AudioModule.h"
 #include "engine/core/WorldInternals.h"
@@ -32,6 +33,8 @@ bool addEngineModules(App& app, World& world, const Options& options) {
     }
     internals(world).addModule(std::move(window));
   }
+  // the autoplay bots read the scene and set this frame's input, after the platform's own
+  if (options.autoplay) internals(world).addModule(std::make_unique<JuiceBot>());
   // the input recording (--record, or beside --log), after every module that makes input
   {
     std::string error;

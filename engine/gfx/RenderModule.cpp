@@ -64,7 +64,7 @@ void RenderModule::remove(ParticleEffect& p) { removeHandle(particles_, &particl
 void RenderModule::add(CameraShaker& s) { addHandle(shakers_, s.handle()); }
 void RenderModule::remove(CameraShaker& s) { removeHandle(shakers_, nullptr, s.handle()); }
 
-Camera* RenderModule::mainCamera(World& world) const {
+Camera* RenderModule::mainCamera(const World& world) const {
   Camera* first = nullptr;
   for (Handle h : cameras_)
     if (auto* c = dynamic_cast<Camera*>(world.component(h)); c && c->isActiveAndEnabled()) {

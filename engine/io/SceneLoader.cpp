@@ -243,6 +243,7 @@ bool SceneLoader::buildDefs(FileLoad& load, const Value& defs, GameObject* paren
 bool SceneLoader::finish(FileLoad& load, const std::vector<GameObject*>& roots) {
   LoadContext& ctx = load.ctx;
   ctx.runDeferred();
+  ctx.roots = roots;
   for (const auto& [o, path] : load.objects)
     for (const auto& c : o->components()) {
       ctx.objectPath = path;

@@ -16,10 +16,12 @@ class Value;
 
 struct LinkSettings {
   bool launch = true;  // start the desktop's browser and image viewer (never when headless)
+  // The juice menu's privacy-policy page.
+  std::string privacyPolicy = "https://example.com/twinblade/privacy";
 
   template <class R>
   static void fields(R& r) {
-    r("launch", &LinkSettings::launch);
+    r("launch", &LinkSettings::launch)("privacyPolicy", &LinkSettings::privacyPolicy);
   }
 };
 
