@@ -7,6 +7,7 @@
 #include "app/App.h"
 #include "app/InputRecorder.h"
 #include "app/bots/JuiceBot.h"
+#include "app/bots/KnifeBot.h"
 #include "engine/anim/AnimationModule.h"
 #include "engine/audio/AudioModule.h"
 #include "engine/core/WorldInternals.h"
@@ -35,16 +36,6 @@ bool addEngineModules(App& app, World& world, const Options& options) {
   }
   // the autoplay bots read the scene and set this frame's input, after the platform's own
   if (options.autoplay) internals(world).addModule(std::make_unique<JuiceBot>());
-  // the input recording (--record, or beside --log), after every module that makes input
-  {
-    std::string error;
-    if (auto recorder = InputRecorder::fromOptions(options, error))
-      internals(world).addModule(std::move(recorder));
-    else if (!error.empty()) {
-      std::fprintf(stderr, "twinblade: %s\n", error.c_str());
-      return false;
-    }
-  }
   // --data-dir, else the per-user data folder; empty when there is none (the
   // store then stays in memory, screenshots go to the working folder)
   const std::string dir = resolveDataDir(options.dataDir);
@@ -74,6 +65,18 @@ bool addEngineModules(App& app, World& world, const Options& options) {
   if (!options.headless) audio.openDevice();
   // 8. drawing, last: it draws what every other module left for this frame
   internals(world).addModule(std::make_unique<RenderModule>());
+  // 9. the autoplay bots, after the platform has filled the frame's input
+  if (options.autoplay) internals(world).addModule(std::make_unique<KnifeBot>());
+  // 10. the input recording (--record, or beside --log), after every module that makes input
+  {
+    std::string error;
+    if (auto recorder = InputRecorder::fromOptions(options, error))
+      internals(world).addModule(std::move(recorder));
+    else if (!error.empty()) {
+      std::fprintf(stderr, "twinblade: %s\n", error.c_str());
+      return false;
+    }
+  }
   return true;
 }
 

@@ -1,23 +1,26 @@
-#!/usr/bin/env bash
+#!/bin/sh
 # Regenerates docs/screens/: runs every scripts/screens/*.script headless, from
-# the repository's root, so that each script's "screenshot docs/screens/..."
-# lines write there. A script's "# args: ..." line gives the run's extra
-# options (overrides, saved values); each run gets a fresh data folder.
-# Usage: scripts/screenshots.sh [build/app/twinblade]
-set -euo pipefail
+# the repository's root, with a fresh data folder each. A script's header names
+# its scene and extra options:
+#   # scene: knife
+#   # args: --pref COINS=35
+# and its "screenshot docs/screens/NAME.png" lines write the pictures.
+set -e
 cd "$(dirname "$0")/.."
-bin=${1:-build/app/twinblade}
+bin=${TWINBLADE:-build/app/twinblade}
 mkdir -p docs/screens
 for script in scripts/screens/*.script; do
-  args=()
-  line=$(grep -m1 '^# args:' "$script" || true)
-  if [ -n "$line" ]; then
-    # One option or value a word; a value with spaces is not needed here.
-    read -r -a args <<< "${line#\# args:}"
-  fi
+  scene=$(sed -n 's/^# scene: *//p' "$script" | head -n 1)
+  args=$(sed -n 's/^# args: *//p' "$script" | head -n 1)
   data=$(mktemp -d)
+  # a script without a quit ends a little after its last line
   last=$(awk '!/^#/ && NF {t=$1} END {print t + 0.2}' "$script")
-  "$bin" --headless --seconds "$last" --data-dir "$data" --script "$script" "${args[@]}" > /dev/null 2>&1
+  # shellcheck disable=SC2086 # the args line is a list of options
+  if ! "$bin" --headless --scene "${scene:-0}" --seconds "$last" --data-dir "$data" $args --script "$script" > "$data/log" 2>&1; then
+    cat "$data/log"
+    rm -rf "$data"
+    exit 1
+  fi
   rm -rf "$data"
   echo "$script"
 done

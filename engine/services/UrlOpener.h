@@ -18,10 +18,12 @@ struct LinkSettings {
   bool launch = true;  // start the desktop's browser and image viewer (never when headless)
   // The juice menu's privacy-policy page.
   std::string privacyPolicy = "https://example.com/twinblade/privacy";
+  std::string socialPage = "https://www.facebook.com/";  // the knife-throw game's social page
 
   template <class R>
   static void fields(R& r) {
-    r("launch", &LinkSettings::launch)("privacyPolicy", &LinkSettings::privacyPolicy);
+    r("launch", &LinkSettings::launch)("privacyPolicy", &LinkSettings::privacyPolicy)("socialPage",
+                                                                                        &LinkSettings::socialPage);
   }
 };
 
