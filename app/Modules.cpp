@@ -5,6 +5,7 @@
 #include <string>
 
 #include "app/App.h"
+#include "app/bots/KnifeBot.h"
 #include "engine/anim/AnimationModule.h"
 #include "engine/audio/AudioModule.h"
 #include "engine/gfx/RenderModule.h"
@@ -59,6 +60,8 @@ bool addEngineModules(App& app, World& world, const Options& options) {
   if (!options.headless) audio.openDevice();
   // 8. drawing, last: it draws what every other module left for this frame
   world.addModule(std::make_unique<RenderModule>());
+  // 9. the autoplay bots, after the platform has filled the frame's input
+  if (options.autoplay) world.addModule(std::make_unique<KnifeBot>());
   return true;
 }
 

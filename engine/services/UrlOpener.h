@@ -16,10 +16,11 @@ class Value;
 
 struct LinkSettings {
   bool launch = true;  // start the desktop's browser and image viewer (never when headless)
+  std::string socialPage = "https://www.facebook.com/";  // the knife-throw game's social page
 
   template <class R>
   static void fields(R& r) {
-    r("launch", &LinkSettings::launch);
+    r("launch", &LinkSettings::launch)("socialPage", &LinkSettings::socialPage);
   }
 };
 

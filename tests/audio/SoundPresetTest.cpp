@@ -76,7 +76,9 @@ TEST(SoundSynthesis, PitchSweepsFromStartToEnd) {
 
 TEST(SoundPresets, EveryCommittedPresetIsValid) {
   int count = 0;
-  for (const auto& entry : std::filesystem::directory_iterator(std::string(TB_ASSETS) + "/sounds")) {
+  // Each game keeps its presets in a folder of its own.
+  for (const auto& entry : std::filesystem::recursive_directory_iterator(std::string(TB_ASSETS) + "/sounds")) {
+    if (!entry.is_regular_file() || entry.path().extension() != ".json") continue;
     Value doc;
     std::string error;
     ASSERT_TRUE(readJsonFile(entry.path().string(), doc, error)) << error;

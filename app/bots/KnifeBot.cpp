@@ -1,0 +1,224 @@
+#include "app/bots/KnifeBot.h"
+
+#include <algorithm>
+#include <cmath>
+#include <vector>
+
+#include "engine/core/World.h"
+#include "engine/gfx/SpriteRenderer.h"
+#include "engine/physics/CircleCollider2D.h"
+#include "engine/physics/Rigidbody2D.h"
+#include "engine/services/SettingsBlock.h"
+#include "engine/ui/PanelGroup.h"
+#include "game/knife_throw/Game_Controller.h"
+#include "game/knife_throw/Knife_Controller.h"
+#include "game/knife_throw/Knife_Manager.h"
+
+namespace tb {
+
+namespace {
+[[maybe_unused]] const bool registered = registerSettingsRecord<KnifeBotSettings>("knifeBot");
+
+// Where a thrown knife meets the log: straight below its centre.
+constexpr float impactAngle = -90.0f;
+// Knives closer than this (degrees, at the log's rim) to the impact point touch the thrown one.
+constexpr float safeDistance = 19.0f;
+// How close to the middle of the widest gap a throw aims, and how long it waits for that.
+constexpr float gapSlack = 5.0f;
+constexpr double patience = 1.5;
+
+float wrapDegrees(float a) {
+  a = std::fmod(a, 360.0f);
+  if (a > 180) a -= 360;
+  if (a <= -180) a += 360;
+  return a;
+}
+
+bool shown(const Ref<PanelGroup>& group) { return group && group->alpha > 0.5f && group->interactable; }
+
+// The knife's tip above its centre, from the picture's declared outline.
+float tipOffset(const GameObject& knife) {
+  float top = 1.0f;
+  if (auto* sprite = knife.getComponent<SpriteRenderer>())
+    if (const PictureInfo* info = PictureLibrary::find(sprite->sprite))
+      for (Vec2 p : info->outline) top = std::max(top, p.y);
+  return top * knife.transform().lossyScale().y;
+}
+}  // namespace
+
+KnifeBot::KnifeBot() {
+  if (World* w = World::current()) settings_ = readSettingsBlock<KnifeBotSettings>(*w, "knifeBot");
+}
+
+void KnifeBot::platformEvents(World& world) {
+  Input& in = world.input();
+  if (release_) {
+    in.pointerUp = true;
+    in.pointerHeld = false;
+    release_ = false;
+  }
+  const auto* game = world.findObjectOfType<Game_Controller>();
+  if (!game) return;
+  // A player sees the scene before pressing anything: nothing before its start step has run.
+  if (game->handle() != game_) {
+    game_ = game->handle();
+    nextActionAt_ = world.time().unscaledTime + 0.5;
+  }
+  play(world);
+}
+
+void KnifeBot::tap(World& world) {
+  Input& in = world.input();
+  in.pointerDown = true;
+  in.pointerHeld = true;
+  // Low in the middle of the screen, where no button of the game panel lies.
+  in.pointerPosition = Vec2(world.screen().width * 0.5f, world.screen().height * 0.62f);
+  release_ = true;
+}
+
+void KnifeBot::click(World& world, const char* path) {
+  world.input().scriptClicks.emplace_back(path);
+  nextActionAt_ = world.time().unscaledTime + 0.4;
+}
+
+void KnifeBot::play(World& world) {
+  const Game_Controller* game = world.findObjectOfType<Game_Controller>();
+  const double now = world.time().unscaledTime;
+  // The log's turn in the frame just past.
+  GameObject* log = world.findWithTag("Trunk");
+  float turn = 0;
+  bool turnKnown = false;
+  if (log) {
+    const float angle = log->transform().eulerAngles().z;
+    if (log->handle() == log_ && logFrame_ == world.time().frameCount - 1) {
+      turn = wrapDegrees(angle - logAngle_);
+      turnKnown = true;
+    }
+    log_ = log->handle();
+    logAngle_ = angle;
+    logFrame_ = world.time().frameCount;
+  }
+  if (now < nextActionAt_) return;
+
+  switch (Game_Controller::gameState) {
+    case GameState::MENU:
+      if (shown(game->MENU)) click(world, "Canvas/Menu/Play");
+      if (shown(game->SHOP)) click(world, "Canvas/Shop/Panel/Back");
+      return;
+    case GameState::PAUSE:
+      click(world, "Canvas/Pause/Panel/Resume");
+      return;
+    case GameState::GAMEOVER:
+      if (!shown(game->GAMEOVER)) return;
+      if (settings_.useContinue && !continueTried_) {
+        continueTried_ = true;
+        click(world, "Canvas/Gameover/Panel/Continue");
+        nextActionAt_ = now + 3.0;  // a video that shows keeps the panel away until it pays
+        return;
+      }
+      continueTried_ = false;
+      click(world, "Canvas/Gameover/Panel/Restart");
+      return;
+    default:
+      break;
+  }
+  continueTried_ = false;
+  if (Game_Controller::settingGameOver || !log || !turnKnown) return;
+  if (throwIsSafe(world, turn)) {
+    tap(world);
+    nextActionAt_ = now + 0.05;
+  }
+}
+
+bool KnifeBot::throwIsSafe(World& world, float turnPerFrame) {
+  // The waiting knife: a knife of the supply that still has its controller and does not move yet.
+  const auto* supply = world.findObjectOfType<Knife_Manager>();
+  if (!supply) return false;
+  const GameObject* knife = nullptr;
+  const Knife_Controller* controller = nullptr;
+  for (std::size_t i = 0; i < supply->gameObject().childCount() && !knife; ++i) {
+    const GameObject* k = supply->gameObject().child(i);
+    const auto* c = k->getComponent<Knife_Controller>();
+    const auto* body = c ? c->thisRigidbody.get() : nullptr;
+    if (body && glm::length(body->velocity()) < 0.01f) {
+      knife = k;
+      controller = c;
+    }
+  }
+  if (!knife) {
+    waitingSince_ = -1;
+    return false;
+  }
+  const double now = world.time().unscaledTime;
+  if (knife->handle() != knife_) {
+    knife_ = knife->handle();
+    waitingSince_ = now;
+  }
+  GameObject* log = world.object(log_);
+  const auto* rim = log ? log->getComponent<CircleCollider2D>() : nullptr;
+  const Rigidbody2D* body = controller->thisRigidbody.get();
+  if (!rim || !body || controller->shootForce <= 0) return false;
+
+  // Frames until the knife meets the log: the force acts in the next physics step,
+  // then the knife flies the gap at its launch speed.
+  const Vec3 centre = log->transform().position();
+  const float radius = rim->radius * log->transform().lossyScale().x;
+  const float gap = (centre.y - radius) - (knife->transform().position().y + tipOffset(*knife));
+  const float speed = controller->shootForce * Time::fixedDeltaTime / std::max(body->mass, 1e-3f);
+  const float dt = std::max(world.time().deltaTime, 1e-3f);
+  const float frames = 1.0f + std::max(gap, 0.0f) / speed / dt;
+  const float turnUntilImpact = turnPerFrame * frames;
+
+  // Knives in the log: angle from straight below, distance of their centre from the log's.
+  struct Stuck {
+    float angle, distance;
+  };
+  std::vector<Stuck> stuck;
+  std::vector<float> knives;  // angles at the moment of impact
+  for (std::size_t i = 0; i < log->childCount(); ++i) {
+    const GameObject* k = log->child(i);
+    if (!k->compareTag("Knife")) continue;
+    const Vec3 d = k->transform().position() - centre;
+    stuck.push_back({glm::degrees(std::atan2(d.y, d.x)) - impactAngle, glm::length(Vec2(d))});
+    knives.push_back(stuck.back().angle + impactAngle + turnUntilImpact);
+  }
+  // A knife in the log sweeps through the thrown knife's path before it reaches the rim
+  // when the log turns fast: follow both, frame by frame, over the flight.
+  const float half = tipOffset(*knife);
+  const float knifeHalfWidth = 0.3f;
+  const float y0 = knife->transform().position().y;
+  for (int j = 0; j <= static_cast<int>(std::ceil(frames)); ++j) {
+    const float travelled = speed * dt * static_cast<float>(std::max(j - 1, 0));
+    const float tipY = std::min(y0 + half + travelled, centre.y - radius);
+    const float bottomY = tipY - 2 * half;
+    for (const Stuck& k : stuck) {
+      const float a = glm::radians(k.angle + turnPerFrame * static_cast<float>(j));
+      for (float r = k.distance - half; r <= k.distance + half; r += 0.1f) {
+        const float x = r * std::sin(a), y = centre.y - r * std::cos(a);
+        if (std::fabs(x) < 2 * knifeHalfWidth && y > bottomY - 0.1f && y < tipY + 0.1f) return false;
+      }
+    }
+  }
+  if (knives.empty()) return true;
+  auto distanceAt = [&](float angle) {
+    float nearest = 180;
+    for (float a : knives) nearest = std::min(nearest, std::fabs(wrapDegrees(a - angle)));
+    return nearest;
+  };
+  const float here = distanceAt(impactAngle);
+  if (here < safeDistance) return false;
+  // Aim near the middle of the widest gap, so that later knives still find room;
+  // a log that hardly turns is taken as it comes after a while.
+  float best = 0;
+  for (float a : knives) {
+    float widest = 360;
+    for (float b : knives) {
+      const float ahead = std::fmod(b - a + 720.0f, 360.0f);
+      if (ahead > 1e-3f) widest = std::min(widest, ahead);
+    }
+    best = std::max(best, widest / 2);
+  }
+  return here >= best - gapSlack || now - waitingSince_ > patience;
+}
+
+}  // namespace tb

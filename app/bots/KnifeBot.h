@@ -1,0 +1,53 @@
+#pragma once
+// The knife-throw game's autoplay (--autoplay): it plays like a good player.
+// While the knife-throw scene is loaded it reads the scene and presses what a
+// player can press (a tap of the frame's pointer, or a click on a button by
+// path, as a script does); it never changes game state itself.
+//
+// A throw is made only when no knife already in the log will be at the point
+// of impact when the thrown knife arrives: the log's turn per frame is
+// measured from its rotation, the flight time from the knife's force, mass and
+// distance. On the game-over panel it restarts, or first tries a continue by
+// video when the "knifeBot" settings block asks for it.
+
+#include <cstdint>
+
+#include "engine/core/Handle.h"
+#include "engine/core/Module.h"
+
+namespace tb {
+
+struct KnifeBotSettings {
+  bool useContinue = false;  // on game over, try a continue by video before restarting
+
+  template <class R>
+  static void fields(R& r) {
+    r("useContinue", &KnifeBotSettings::useContinue);
+  }
+};
+
+class KnifeBot : public Module {
+ public:
+  KnifeBot();
+  void platformEvents(World& world) override;
+
+ private:
+  void play(World& world);
+  bool throwIsSafe(World& world, float turnPerFrame);
+  void tap(World& world);
+  void click(World& world, const char* path);
+
+  KnifeBotSettings settings_;
+  Handle game_;  // the Game_Controller of the scene being played
+  bool release_ = false;
+  double nextActionAt_ = 0;  // unscaled seconds: buttons are pressed one at a time
+  // The log as last seen, to measure its turn per frame.
+  Handle log_;
+  float logAngle_ = 0;
+  std::int64_t logFrame_ = -1;
+  double waitingSince_ = -1;  // when the current waiting knife was first seen
+  Handle knife_;
+  bool continueTried_ = false;
+};
+
+}  // namespace tb

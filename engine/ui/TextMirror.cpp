@@ -1,0 +1,24 @@
+#include "engine/ui/TextMirror.h"
+
+#include "engine/core/LoadContext.h"
+
+namespace tb {
+
+TB_COMPONENT(TextMirror) { r.field("source", &TextMirror::source); }
+
+void TextMirror::update() {
+  const Text* from = source.get();
+  Text* to = getComponent<Text>();
+  if (from && to && to->text != from->text) to->text = from->text;
+}
+
+bool TextMirror::validate(LoadContext& ctx) const {
+  if (getComponent<Text>()) return true;
+  const std::string saved = ctx.field;
+  ctx.field = "TextMirror";
+  ctx.fail("needs a Text on its own object");
+  ctx.field = saved;
+  return false;
+}
+
+}  // namespace tb

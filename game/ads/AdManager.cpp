@@ -1,0 +1,175 @@
+#include "game/ads/AdManager.h"
+
+#include <charconv>
+
+#include "engine/base/Log.h"
+#include "engine/core/World.h"
+#include "engine/services/AndroidBridge.h"
+#include "engine/services/Reachability.h"
+
+namespace tb {
+
+int AdManager::gameoverCounter = 0;
+Ref<AdManager> AdManager::_AdMobInstance;
+
+TB_COMPONENT(AdManager) {
+  r.field("BannerId", &AdManager::BannerId)
+      .field("InterstitialId", &AdManager::InterstitialId)
+      .field("RewardId", &AdManager::RewardId)
+      .field("AppId", &AdManager::AppId)
+      .field("showInterstitialEveryXGameover", &AdManager::showInterstitialEveryXGameover)
+      .classWide("gameoverCounter", &AdManager::gameoverCounter)
+      .classWide("_AdMobInstance", &AdManager::_AdMobInstance)
+      .op("showBannerAd", &AdManager::showBannerAd)
+      .op("loadRewardVideo", &AdManager::loadRewardVideo)
+      .op("LoadInterstitial", &AdManager::LoadInterstitial)
+      .op("ShowInterstitial", &AdManager::ShowInterstitial)
+      .op("ShowBanner", &AdManager::ShowBanner)
+      .op("HideBanner", &AdManager::HideBanner)
+      .op("DestroyBanner", &AdManager::DestroyBanner);
+}
+
+namespace {
+// A double in its shortest round-trip text form ("1", "2.5").
+std::string numberText(double v) {
+  char buf[32];
+  auto [end, ec] = std::to_chars(buf, buf + sizeof buf, v);
+  return ec == std::errc() ? std::string(buf, end) : std::to_string(v);
+}
+}  // namespace
+
+void AdManager::awake() {
+  if (_AdMobInstance) {
+    world().destroyNow(gameObject());
+    return;
+  }
+  world().dontDestroyOnLoad(gameObject());
+  _AdMobInstance = this;
+}
+
+void AdManager::onDestroy() {
+  if (_AdMobInstance.get() == this) _AdMobInstance.reset();
+  if (bannerViewVar) bannerViewVar.destroy();
+}
+
+void AdManager::start() {
+  ads::MobileAds::initialize([](const ads::InitializationStatus&) {});
+  counter = 0;
+  LoadInterstitial();
+  loadRewardVideo();
+  showBannerAd();
+}
+
+void AdManager::loadRewardVideo() {
+  if (rewardBasedVideo) {
+    rewardBasedVideo.destroy();
+    rewardBasedVideo = {};
+  }
+  Log::info("Loading the rewarded ad.");
+  ads::AdRequest request;
+  Log::info("[" + RewardId + "]");
+  Ref<AdManager> self(this);
+  ads::RewardedAd::load(RewardId, request, [self](ads::RewardedAd ad, std::optional<ads::AdError> error) {
+    AdManager* m = self.get();
+    if (!m) return;
+    if (!ad || error) {
+      Log::error("Rewarded ad failed to load an ad with error : " + (error ? error->toString() : std::string()));
+      return;
+    }
+    Log::info("Rewarded ad loaded with response : " + ad.responseInfo());
+    m->rewardBasedVideo = ad;
+    ad.onAdFullScreenContentClosed([self] {
+      Log::info("Rewarded Ad full screen content closed.");
+      if (AdManager* m = self.get()) m->loadRewardVideo();
+    });
+    ad.onAdFullScreenContentFailed([](const ads::AdError& e) {
+      Log::error("Rewarded ad failed to open full screen content with error : " + e.toString());
+    });
+  });
+}
+
+void AdManager::LoadInterstitial() {
+  if (interstitial) {
+    interstitial.destroy();
+    interstitial = {};
+  }
+  Log::info("Loading the interstitial ad.");
+  ads::AdRequest request;
+  Log::info("[" + InterstitialId + "]");
+  Ref<AdManager> self(this);
+  ads::InterstitialAd::load(InterstitialId, request, [self](ads::InterstitialAd ad, std::optional<ads::AdError> error) {
+    AdManager* m = self.get();
+    if (!m) return;
+    if (!ad || error) {
+      Log::error("interstitial ad failed to load an ad with error : " + (error ? error->toString() : std::string()));
+      return;
+    }
+    Log::info("Interstitial ad loaded with response : " + ad.responseInfo());
+    m->interstitial = ad;
+    ad.onAdFullScreenContentClosed([self] {
+      Log::info("Interstitial Ad full screen content closed.");
+      if (AdManager* m = self.get()) m->LoadInterstitial();
+    });
+    ad.onAdFullScreenContentFailed([](const ads::AdError& e) {
+      Log::error("Interstitial ad failed to open full screen content with error : " + e.toString());
+    });
+  });
+}
+
+void AdManager::ShowInterstitial() {
+  if (interstitial && interstitial.canShowAd()) {
+    Log::info("Showing interstitial ad.");
+    interstitial.show();
+    return;
+  }
+  LoadInterstitial();
+  Log::error("Interstitial ad is not ready yet.");
+}
+
+bool AdManager::showRewardVideo(std::function<void()> callback) {
+  action = callback;
+  if (rewardBasedVideo && rewardBasedVideo.canShowAd()) {
+    // Each shown video pays the callback it was asked with, whatever later
+    // requests store in `action`.
+    rewardBasedVideo.show([captured = std::move(callback)](const ads::Reward& r) {
+      Log::info("Rewarded ad rewarded the user. Type: " + r.type + ", amount: " + numberText(r.amount) + ".");
+      if (captured) captured();
+    });
+    return true;
+  }
+  loadRewardVideo();
+  if (internetReachability() == Reachability::NotReachable)
+    _ShowAndroidToastMessage("Reward Videois not available, please turn on your network!");
+  else
+    _ShowAndroidToastMessage("Reward Video is not available, please try again later!");
+  return false;
+}
+
+void AdManager::showBannerAd() {
+  if (bannerViewVar) bannerViewVar.destroy();
+  Log::info("---showBannerAd---");
+  bannerViewVar = ads::BannerView(BannerId, ads::AdSize::Banner, ads::AdPosition::Bottom);
+  bannerViewVar.loadAd(ads::AdRequest());
+  Log::info("[" + AppId + "]");
+  Log::info("[" + BannerId + "]");
+}
+
+void AdManager::ShowBanner() {
+  if (bannerViewVar) bannerViewVar.show();
+}
+
+void AdManager::HideBanner() {
+  if (bannerViewVar) bannerViewVar.hide();
+}
+
+void AdManager::DestroyBanner() {
+  if (bannerViewVar) bannerViewVar.destroy();
+}
+
+void AdManager::_ShowAndroidToastMessage(const std::string& message) {
+  auto activity = android::currentActivity();
+  if (!activity) return;
+  activity->runOnUiThread([a = *activity, message] { android::Toast::makeText(a, message, 0).show(); });
+}
+
+}  // namespace tb
