@@ -1,0 +1,207 @@
+#include "game/ads/TimedRewardsInterface.h"
+
+#include "engine/base/Log.h"
+#include "engine/core/LoadContext.h"
+#include "engine/core/World.h"
+#include "engine/services/AndroidBridge.h"
+#include "game/ads/AdManager.h"
+#include "game/ads/RewardMessage.h"
+#include "game/ads/TimedRewards.h"
+
+namespace tb {
+
+TB_COMPONENT(TimedRewardsInterface) {
+  r.field("canvas", &TimedRewardsInterface::canvas)
+      .field("panelDebug", &TimedRewardsInterface::panelDebug)
+      .field("isDebug", &TimedRewardsInterface::isDebug)
+      .field("buttonClaim", &TimedRewardsInterface::buttonClaim)
+      .field("textInfo", &TimedRewardsInterface::textInfo)
+      .field("panelReward", &TimedRewardsInterface::panelReward)
+      .field("textReward", &TimedRewardsInterface::textReward)
+      .field("buttonCloseReward", &TimedRewardsInterface::buttonCloseReward)
+      .field("imageRewardMessage", &TimedRewardsInterface::imageRewardMessage)
+      .field("panelAvailableRewards", &TimedRewardsInterface::panelAvailableRewards)
+      .field("rewardPrefab", &TimedRewardsInterface::rewardPrefab)
+      .field("rewardsGroup", &TimedRewardsInterface::rewardsGroup)
+      .field("scrollRect", &TimedRewardsInterface::scrollRect)
+      .field("trophySound", &TimedRewardsInterface::trophySound)
+      .op("OnResetClick", &TimedRewardsInterface::OnResetClick)
+      .op("ClaimReward", &TimedRewardsInterface::ClaimReward);
+}
+
+bool TimedRewardsInterface::validate(LoadContext& ctx) const {
+  struct Required {
+    const char* name;
+    bool set;
+  };
+  const Required required[] = {{"canvas", canvas.isSet()},
+                               {"buttonClaim", buttonClaim.isSet()},
+                               {"textInfo", textInfo.isSet()},
+                               {"panelReward", panelReward.isSet()},
+                               {"textReward", textReward.isSet()},
+                               {"buttonCloseReward", buttonCloseReward.isSet()},
+                               {"panelAvailableRewards", panelAvailableRewards.isSet()},
+                               {"rewardPrefab", rewardPrefab.isSet()},
+                               {"rewardsGroup", rewardsGroup.isSet()}};
+  bool ok = true;
+  for (const Required& r : required)
+    if (!r.set) ok = ctx.fail(std::string("TimedRewardsInterface.") + r.name + ": required");
+  if (GameObject* prefab = rewardPrefab.get(); prefab && !prefab->getComponent<TimedRewardUI>())
+    ok = ctx.fail("TimedRewardsInterface.rewardPrefab: the entry template needs a TimedRewardUI");
+  if (GameObject* c = canvas.get())
+    for (const GameObject* o = &gameObject(); o; o = o->parent())
+      if (o == c)
+        return ctx.fail(
+            "TimedRewardsInterface.canvas: must not hold the panel (hiding it would switch the "
+            "panel off)");
+  return ok;
+}
+
+void TimedRewardsInterface::setShown(const ObjectRef& object, bool shown) {
+  if (GameObject* o = object.get()) o->setActive(shown);
+}
+
+void TimedRewardsInterface::setInteractable(bool on) {
+  if (Button* b = buttonClaim.get()) b->interactable = on;
+}
+
+void TimedRewardsInterface::awake() {
+  setShown(canvas, false);
+  if (!isDebug) setShown(panelDebug, false);
+}
+
+void TimedRewardsInterface::onEnable() {
+  Ref<TimedRewardsInterface> self(this);
+  canClaimToken_ = TimedRewards::onCanClaim.add([self] {
+    if (TimedRewardsInterface* p = self.get()) p->OnCanClaim();
+  });
+  initToken_ = TimedRewards::onInitialize.add([self](bool error, const std::string& message) {
+    if (TimedRewardsInterface* p = self.get()) p->OnInitialize(error, message);
+  });
+}
+
+void TimedRewardsInterface::onDisable() {
+  TimedRewards::onCanClaim.remove(canClaimToken_);
+  TimedRewards::onInitialize.remove(initToken_);
+}
+
+void TimedRewardsInterface::OnInitialize(bool error, const std::string&) {
+  if (!error) setShown(canvas, true);
+}
+
+void TimedRewardsInterface::start() {
+  InitializeRewardsUI();
+  setInteractable(false);
+  setShown(panelAvailableRewards, false);
+  Ref<TimedRewardsInterface> self(this);
+  auto bind = [self](const Ref<Button>& button, void (TimedRewardsInterface::*handler)()) {
+    if (Button* b = button.get())
+      b->addListener([self, handler] {
+        if (TimedRewardsInterface* p = self.get()) (p->*handler)();
+      });
+  };
+  bind(buttonClaim, &TimedRewardsInterface::OnClaimClick);
+  bind(buttonCloseReward, &TimedRewardsInterface::OnCloseRewardClick);
+  if (TimedRewards* timer = TimedRewards::instance(); timer && timer->isInitialized) {
+    OnInitialize(false, "");
+    if (timer->canClaim) OnCanClaim();
+  }
+}
+
+void TimedRewardsInterface::InitializeRewardsUI() {
+  TimedRewards* timer = TimedRewards::instance();
+  GameObject* prefab = rewardPrefab.get();
+  GridLayout* group = rewardsGroup.get();
+  if (!timer || !prefab || !group || timer->rewards.size() < 2) return;
+  for (int i = 0; i < static_cast<int>(timer->rewards.size()); ++i) {
+    GameObject* entry = world().instantiate(*prefab, Vec3(0), &group->gameObject());
+    TimedRewardUI* ui = entry ? entry->getComponent<TimedRewardUI>() : nullptr;
+    if (!ui) continue;
+    entry->transform().setLocalScale(Vec3(1, 1, 0));
+    Ref<TimedRewardsInterface> self(this);
+    if (Button* b = ui->button.get())
+      b->addListener([self, i] {
+        if (TimedRewardsInterface* p = self.get()) {
+          setShown(p->panelAvailableRewards, false);
+          p->ClaimReward(i);
+        }
+      });
+    ui->reward = *timer->GetReward(i);
+    ui->Initialize();
+    rewardsUI.push_back(ui);
+  }
+}
+
+void TimedRewardsInterface::update() {
+  TimedRewards* timer = TimedRewards::instance();
+  if (!timer || timer->timer.totalSeconds() <= 0) return;
+  if (Text* t = textInfo.get()) t->text = clockText(timer->timer);
+}
+
+void TimedRewardsInterface::OnCanClaim() {
+  setInteractable(true);
+  if (Text* t = textInfo.get()) t->text = "Reward Ready!";
+}
+
+void TimedRewardsInterface::OnClaimClick() {
+  setInteractable(false);
+  onReward = onReward1 = false;
+  TimedRewards* timer = TimedRewards::instance();
+  const bool single = timer && timer->rewards.size() == 1;
+  Log::info(single ? "----TimedRewards.instance----" : "----!TimedRewards.instance----");
+  Ref<TimedRewardsInterface> self(this);
+  // The wrapper hands its callbacks to the main thread (engine/ads/MobileAds.h);
+  // the callback only raises the flag that the focus step acts on.
+  auto earned = [self, single] {
+    if (TimedRewardsInterface* p = self.get()) (single ? p->onReward : p->onReward1) = true;
+  };
+  AdManager* ads = AdManager::_AdMobInstance.get();
+  if (!ads) Log::error("TimedRewardsInterface: no AdManager in the scene to show the video");
+  if (ads && ads->showRewardVideo(earned)) return;
+  setInteractable(true);
+  _ShowAndroidToastMessage("Video reward is not available, please turn on your network");
+}
+
+void TimedRewardsInterface::onFocus(bool gained) {
+  if (!gained) return;
+  if (onReward) {
+    onReward = false;
+    ClaimReward(0);
+  }
+  if (onReward1) {
+    onReward1 = false;
+    setShown(panelAvailableRewards, true);
+  }
+}
+
+void TimedRewardsInterface::ClaimReward(int index) {
+  TimedRewards* timer = TimedRewards::instance();
+  const Reward* reward = timer ? timer->GetReward(index) : nullptr;
+  if (!reward) {
+    Log::error("TimedRewardsInterface: no reward " + std::to_string(index) + " to claim");
+    return;
+  }
+  timer->ClaimReward(index);
+  if (AudioSource* sound = trophySound.get()) sound->Play();
+  setShown(panelReward, true);
+  if (Image* image = imageRewardMessage.get()) image->sprite = reward->sprite;
+  if (Text* t = textReward.get()) t->text = rewardMessage(*reward, "!");
+}
+
+void TimedRewardsInterface::OnCloseRewardClick() {
+  setShown(panelAvailableRewards, false);
+  setShown(panelReward, false);
+}
+
+void TimedRewardsInterface::OnResetClick() {
+  if (TimedRewards* timer = TimedRewards::instance()) timer->Reset();
+  setInteractable(true);
+}
+
+void TimedRewardsInterface::_ShowAndroidToastMessage(const std::string& message) {
+  auto activity = android::currentActivity();
+  if (!activity) return;
+  activity->runOnUiThread([a = *activity, message] { android::Toast::makeText(a, message, 0).show(); });
+}
+
+}  // namespace tb
