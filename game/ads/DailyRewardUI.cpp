@@ -13,6 +13,7 @@ TB_COMPONENT(DailyRewardUI) {
       .field("day", &DailyRewardUI::day)
       .field("reward", &DailyRewardUI::reward)
       .field("state", &DailyRewardUI::state)
+      .field("stateSprites", &DailyRewardUI::stateSprites)
       .op("Initialize", &DailyRewardUI::Initialize)
       .op("Refresh", &DailyRewardUI::Refresh);
 }
@@ -36,6 +37,8 @@ void DailyRewardUI::Refresh() {
   Image* background = imageRewardBackground.get();
   if (!background) return;
   background->color = state == DailyRewardState::UNCLAIMED_UNAVAILABLE ? colorUnclaimed : colorClaim;
+  const auto index = static_cast<std::size_t>(state);
+  if (index < stateSprites.size() && !stateSprites[index].empty()) background->sprite = stateSprites[index];
 }
 
 }  // namespace tb

@@ -1,9 +1,11 @@
 #pragma once
 // One day of the daily calendar: its day number, its reward, and a background
 // coloured by its state (claimed or available: colorClaim; not yet: the
-// picture's own colour).
+// picture's own colour). Where `stateSprites` gives a picture for a state (in
+// the order of DailyRewardState), the background also shows that picture.
 
 #include <span>
+#include <vector>
 
 #include "engine/core/Refs.h"
 #include "engine/core/TypeInfo.h"
@@ -31,6 +33,7 @@ class DailyRewardUI : public Component {
   int day = 0;  // from 1
   Reward reward;
   DailyRewardState state = DailyRewardState::UNCLAIMED_UNAVAILABLE;
+  std::vector<SpriteAsset> stateSprites;  // optional
 
   void awake() override;
   void Initialize();

@@ -44,6 +44,8 @@ TEST(DailyRewardsPanel, FirstRunShowsDayOneDueAndAClaimShowsTheMessageAndTheCoun
   EXPECT_EQ(days->child(1)->getComponent<DailyRewardUI>()->imageRewardBackground->color,
             Color(0.5019608f, 0.5019608f, 0.5019608f, 1))
       << "the picture's own colour, taken at creation";
+  EXPECT_EQ(day1->imageRewardBackground->sprite.path, "") << "no picture given for the state";
+  EXPECT_EQ(days->child(1)->getComponent<DailyRewardUI>()->imageRewardBackground->sprite.path, "sprites/gift.svg");
   EXPECT_TRUE(w.active("DailyUI/Canvas/ClaimGo"));
   EXPECT_FALSE(w.active("DailyUI/Canvas/CloseGo"));
   EXPECT_EQ(w.text("DailyUI/Canvas/Due"), "You can claim your reward!");
