@@ -24,6 +24,7 @@ TB_COMPONENT(DailyRewardsInterface) {
       .field("scrollRect", &DailyRewardsInterface::scrollRect)
       .field("imageReward", &DailyRewardsInterface::imageReward)
       .field("trophySound", &DailyRewardsInterface::trophySound)
+      .op("Open", &DailyRewardsInterface::Open)
       .op("OnResetClick", &DailyRewardsInterface::OnResetClick)
       .op("OnAdvanceDayClick", &DailyRewardsInterface::OnAdvanceDayClick)
       .op("OnAdvanceHourClick", &DailyRewardsInterface::OnAdvanceHourClick);
@@ -96,6 +97,8 @@ void DailyRewardsInterface::start() {
   bind(buttonClaim, &DailyRewardsInterface::OnClaimClick);
   bind(buttonCloseReward, &DailyRewardsInterface::OnCloseRewardClick);
   bind(buttonClose, &DailyRewardsInterface::OnCloseClick);
+  // Once more with the entries built: the calendar may have announced its
+  // start before this step, or (its scene loaded again) long before this panel.
   if (DailyRewards* calendar = DailyRewards::instance(); calendar && calendar->isInitialized) OnInitialize(false, "");
 }
 
@@ -203,6 +206,14 @@ void DailyRewardsInterface::OnCloseRewardClick() {
 }
 
 void DailyRewardsInterface::OnCloseClick() { showCanvas(false); }
+
+void DailyRewardsInterface::Open() {
+  DailyRewards* calendar = DailyRewards::instance();
+  if (!calendar || !calendar->isInitialized) return;  // not before it has its date
+  showCanvas(true);
+  UpdateUI();
+  SnapToReward();
+}
 
 void DailyRewardsInterface::OnResetClick() {
   DailyRewards* calendar = DailyRewards::instance();

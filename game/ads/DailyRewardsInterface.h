@@ -44,6 +44,8 @@ class DailyRewardsInterface : public Component {
   Ref<Image> imageReward;        // optional
   Ref<AudioSource> trophySound;  // optional
 
+  // Shows the calendar brought up to date (a menu button opens it).
+  void Open();
   void OnResetClick();
   void OnAdvanceDayClick();
   void OnAdvanceHourClick();

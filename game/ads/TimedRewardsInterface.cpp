@@ -102,6 +102,8 @@ void TimedRewardsInterface::start() {
   };
   bind(buttonClaim, &TimedRewardsInterface::OnClaimClick);
   bind(buttonCloseReward, &TimedRewardsInterface::OnCloseRewardClick);
+  // A timer that started before this panel existed (its scene loaded again)
+  // announced it to nobody.
   if (TimedRewards* timer = TimedRewards::instance(); timer && timer->isInitialized) {
     OnInitialize(false, "");
     if (timer->canClaim) OnCanClaim();

@@ -93,6 +93,8 @@ TEST(DailyRewardsPanel, KeepOpenOffHidesTheCalendarWhenNothingIsDue) {
     w.dailyPanel();
     w.tw.frames(1, 0.0f);
     EXPECT_EQ(w.active("DailyUI/Canvas"), due);
+    w.find("DailyUI")->getComponent<DailyRewardsInterface>()->Open();
+    EXPECT_TRUE(w.active("DailyUI/Canvas")) << "the menu button opens it";
     if (due) {
       w.click("DailyUI/Canvas/ClaimGo/Claim");
       EXPECT_FALSE(w.active("DailyUI/Canvas")) << "hidden after the claim";
