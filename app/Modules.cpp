@@ -10,7 +10,7 @@
 #include "engine/audio/AudioModule.h"
 #include "engine/gfx/RenderModule.h"
 #include "engine/gfx/WindowModule.h"
-#include "engine/physics/PhysicsWorld.h"
+#include "engine/physics/PhysicsModule.h"
 #include "engine/services/ServicesModule.h"
 #include "engine/store/DataDir.h"
 #include "engine/store/StoreModule.h"
@@ -50,7 +50,7 @@ bool addEngineModules(App& app, World& world, const Options& options) {
   // 4. the UI (selection, clicks)
   world.addModule(std::make_unique<UiModule>());
   // 5. physics
-  world.module<PhysicsWorld>();
+  world.module<PhysicsModule>();
   // 6. animation, particles, camera shake
   // (module<> rather than addModule: the scene check before this has already
   // made the animation and sound modules, to parse controllers and presets.)

@@ -14,6 +14,48 @@ bool number(const std::string& s, double& out) {
   out = std::strtod(s.c_str(), &end);
   return end == s.c_str() + s.size() && std::isfinite(out);
 }
+
+bool blank(char c) { return c == ' ' || c == '\t' || c == '\r'; }
+
+// Splits a line into words. A word in double quotes keeps its spaces and '#'
+// (paths such as "Main Camera/Canvas/Play"); there are no escapes, so a word
+// cannot hold a double quote. Outside quotes '#' starts a comment.
+bool splitWords(const std::string& line, std::vector<std::string>& out, std::string& error) {
+  std::size_t i = 0;
+  const std::size_t n = line.size();
+  while (i < n) {
+    if (blank(line[i])) {
+      ++i;
+      continue;
+    }
+    if (line[i] == '#') break;
+    if (line[i] == '"') {
+      const std::size_t close = line.find('"', i + 1);
+      if (close == std::string::npos) {
+        error = "unterminated quote";
+        return false;
+      }
+      if (close + 1 < n && !blank(line[close + 1]) && line[close + 1] != '#') {
+        error = "expected a space after the closing quote, got '" + line.substr(close + 1, 1) + "'";
+        return false;
+      }
+      out.push_back(line.substr(i + 1, close - i - 1));
+      i = close + 1;
+      continue;
+    }
+    std::size_t end = i;
+    while (end < n && !blank(line[end]) && line[end] != '#') {
+      if (line[end] == '"') {
+        error = "a quote inside a word; quote the whole word";
+        return false;
+      }
+      ++end;
+    }
+    out.push_back(line.substr(i, end - i));
+    i = end;
+  }
+  return true;
+}
 }  // namespace
 
 bool parseScript(const std::string& text, const std::string& file, std::vector<ScriptAction>& out, std::string& error) {
@@ -22,15 +64,14 @@ bool parseScript(const std::string& text, const std::string& file, std::vector<S
   int lineNo = 0;
   while (std::getline(in, line)) {
     ++lineNo;
-    if (auto hash = line.find('#'); hash != std::string::npos) line.erase(hash);
-    std::istringstream words(line);
-    std::vector<std::string> w;
-    for (std::string s; words >> s;) w.push_back(s);
-    if (w.empty()) continue;
     auto fail = [&](const std::string& what) {
       error = file + ":" + std::to_string(lineNo) + ": " + what;
       return false;
     };
+    std::vector<std::string> w;
+    std::string bad;
+    if (!splitWords(line, w, bad)) return fail(bad);
+    if (w.empty()) continue;
     ScriptAction a;
     a.line = lineNo;
     if (!number(w[0], a.at) || a.at < 0) return fail("expected the time in seconds first, got '" + w[0] + "'");
@@ -48,7 +89,8 @@ bool parseScript(const std::string& text, const std::string& file, std::vector<S
         return fail("tap: expected nothing or X Y");
       }
     } else if (verb == "click" || verb == "screenshot" || verb == "dump") {
-      if (w.size() != 3) return fail(verb + ": expected one argument");
+      if (w.size() != 3) return fail(verb + ": expected one argument (quote it if it holds spaces)");
+      if (w[2].empty()) return fail(verb + ": the argument is empty");
       a.kind = verb == "click"  ? ScriptAction::Kind::Click
                : verb == "dump" ? ScriptAction::Kind::Dump
                                 : ScriptAction::Kind::Screenshot;

@@ -2,7 +2,8 @@
 // Timed input for headless runs and tests, one action a line:
 //   <seconds> tap [X Y] | click PATH | key back|delete | focus lost|gained
 //   <seconds> screenshot FILE | dump FILE | quit
-// Seconds count unscaled time from the start; '#' starts a comment.
+// Seconds count unscaled time from the start; '#' starts a comment. An
+// argument in double quotes may hold spaces and '#': click "Main Camera/Play".
 
 #include <string>
 #include <vector>

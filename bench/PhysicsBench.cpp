@@ -15,7 +15,7 @@
 #include "engine/physics/BoxCollider2D.h"
 #include "engine/physics/CircleCollider2D.h"
 #include "engine/physics/HingeJoint2D.h"
-#include "engine/physics/PhysicsWorld.h"
+#include "engine/physics/PhysicsModule.h"
 
 int main(int argc, char** argv) {
   using namespace tb;
@@ -25,7 +25,7 @@ int main(int argc, char** argv) {
   Log::setEcho(false);
 
   World world;
-  PhysicsWorld& physics = world.module<PhysicsWorld>();
+  PhysicsModule& physics = world.module<PhysicsModule>();
   int dynamicBodies = 0;
   for (int c = 0; c < 40; ++c) {
     GameObject& cluster = world.createObject("Cluster" + std::to_string(c));

@@ -15,6 +15,7 @@ namespace {
 [[maybe_unused]] const bool registered = registerSettingsRecord<AdsSettings>("ads");
 std::atomic<std::uint64_t> nextServiceId{1};
 constexpr const char* closePath = "Ads/Close";
+constexpr const char* fullScreenName = "the full-screen ad";
 
 NetworkCommand command(NetworkCommand::Kind kind, std::uint64_t ticket = 0) {
   NetworkCommand c;
@@ -290,7 +291,15 @@ OverlayButton AdsService::closeButton(const World& world) const {
 void AdsService::uiEvents(World& world) {
   if (!presenting_) return;
   Input& in = world.input();
-  bool clicked = std::erase(in.scriptClicks, std::string(closePath)) > 0;
+  // The ad covers everything, the engine's other buttons too: a script's click
+  // of anything but its close button is stopped, as a tap there would be.
+  bool clicked = false;
+  for (const std::string& path : in.scriptClicks)
+    if (path == closePath)
+      clicked = true;
+    else
+      Log::error("click " + path + ": blocked by " + fullScreenName);
+  in.scriptClicks.clear();
   const OverlayButton b = closeButton(world);
   auto inside = [&](Vec2 p) { return p.x >= b.x && p.x <= b.x + b.width && p.y >= b.y && p.y <= b.y + b.height; };
   if (in.pointerDown) pressed_ = inside(in.pointerPosition);
@@ -317,6 +326,7 @@ void AdsService::fillOverlays(const World& world, Overlays& out) {
   if (!presenting_) return;
   const Presenting& p = *presenting_;
   OverlayScreen s;
+  s.name = fullScreenName;
   if (p.ad->kind == AdKind::Rewarded) {
     s.title = "Rewarded video";
     s.body = p.paid ? "Reward earned" : "Reward in " + std::to_string(p.countdownShown) + " s";

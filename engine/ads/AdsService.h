@@ -13,7 +13,8 @@
 // that frame; it closes by its close button ("Ads/Close" for scripts), or by
 // itself after autoCloseSeconds when auto-close is on (headless, autoplay),
 // and the app regains focus in the frame after. While it is open it takes the
-// pointer. A rewarded video pays when it has played rewardedSeconds; closed
+// pointer, and every script click but its close button's, each logged as
+// "click PATH: blocked by the full-screen ad". A rewarded video pays when it has played rewardedSeconds; closed
 // earlier it pays nothing.
 
 #include <atomic>

@@ -1,10 +1,14 @@
 #include "engine/anim/AnimationController.h"
 
 #include <algorithm>
+#include <optional>
+#include <span>
 
 #include "engine/anim/AnimationModule.h"
+#include "engine/anim/ControllerRecords.h"
 #include "engine/core/LoadContext.h"
 #include "engine/core/World.h"
+#include "engine/io/JsonAsset.h"
 
 namespace tb {
 
@@ -30,17 +34,22 @@ bool failAt(LoadContext& ctx, const std::string& where, const std::string& what)
   return false;
 }
 
-bool onlyKeys(LoadContext& ctx, const Value& v, const std::string& where, std::initializer_list<const char*> keys) {
+std::string at(const std::string& where, std::size_t i) { return where + "[" + std::to_string(i) + "]"; }
+
+// Builds every record of a list, each at "where[i]", keeping those that hold.
+template <class Record, class Out, class Build>
+bool buildEach(LoadContext& ctx, const std::vector<Record>& in, const std::string& where, std::vector<Out>& out,
+               Build build) {
   bool ok = true;
-  for (const auto& [k, _] : v.asObject()) {
-    bool known = false;
-    for (const char* key : keys) known = known || k == key;
-    if (!known) ok = failAt(ctx, where, "unknown key '" + k + "'");
+  for (std::size_t i = 0; i < in.size(); ++i) {
+    Out o;
+    if (build(ctx, in[i], at(where, i), o))
+      out.push_back(std::move(o));
+    else
+      ok = false;
   }
   return ok;
 }
-
-bool isInteger(const Value& v) { return v.isInt() || (v.isNumber() && v.asDouble() == double(v.asInt())); }
 
 // One key value into `out`; the number of numbers it holds (0 for a bool), or -1.
 int readKeyValue(const Value& v, std::vector<float>& out) {
@@ -60,275 +69,197 @@ int readKeyValue(const Value& v, std::vector<float>& out) {
   return static_cast<int>(v.size());
 }
 
-bool readTrack(LoadContext& ctx, const Value& v, const std::string& where, AnimTrack& t) {
+// The key widths each target takes (0: a bool); a field's own kind is checked against the object.
+std::span<const int> keyWidths(TrackTarget target) {
+  static const std::vector<int> widths[] = {{2, 3}, {1, 3}, {1, 2, 3}, {0}, {0, 1, 2, 3, 4}};
+  return widths[static_cast<std::size_t>(target)];
+}
+
+// "position, rotation, scale, active"
+std::string targetWords() {
+  std::string out;
+  for (const char* n : enumNames(static_cast<TrackTarget*>(nullptr))) out += (out.empty() ? "" : ", ") + std::string(n);
+  return out;
+}
+
+bool parseTarget(const std::string& name, AnimTrack& t) {
+  const auto words = enumNames(static_cast<TrackTarget*>(nullptr));
+  for (std::size_t i = 0; i < words.size(); ++i)
+    if (name == words[i]) {
+      t.target = static_cast<TrackTarget>(i);
+      return true;
+    }
+  const auto dot = name.find('.');
+  if (dot == std::string::npos || dot == 0 || dot + 1 == name.size()) return false;
+  t.target = TrackTarget::Field;
+  t.component = name.substr(0, dot);
+  t.field = name.substr(dot + 1);
+  return true;
+}
+
+bool buildTrack(LoadContext& ctx, const TrackRecord& r, const std::string& where, AnimTrack& t) {
   t.where = where;
-  if (!v.isObject()) return failAt(ctx, where, "expected a track object {\"target\", \"keys\"}");
-  bool ok = onlyKeys(ctx, v, where, {"target", "object", "keys"});
-  const Value* target = v.find("target");
-  if (!target || !target->isString())
+  if (r.target.empty()) return failAt(ctx, where + ".target", "expected " + targetWords() + " or \"Component.field\"");
+  if (!parseTarget(r.target, t))
     return failAt(ctx, where + ".target",
-                  "expected \"position\", \"rotation\", \"scale\", \"active\" or \"Component.field\"");
-  const std::string& name = target->asString();
-  std::vector<int> allowed;  // key widths this target takes
-  if (name == "position")
-    t.target = TrackTarget::Position, allowed = {2, 3};
-  else if (name == "rotation")
-    t.target = TrackTarget::Rotation, allowed = {1, 3};
-  else if (name == "scale")
-    t.target = TrackTarget::Scale, allowed = {1, 2, 3};
-  else if (name == "active")
-    t.target = TrackTarget::Active, allowed = {0};
-  else if (auto dot = name.find('.'); dot != std::string::npos && dot > 0 && dot + 1 < name.size()) {
-    t.target = TrackTarget::Field;
-    t.component = name.substr(0, dot);
-    t.field = name.substr(dot + 1);
-    allowed = {0, 1, 2, 3, 4};  // the field's own kind is checked against the object
-  } else {
-    return failAt(ctx, where + ".target",
-                  "unknown target '" + name + "' (expected position, rotation, scale, active or Component.field)");
-  }
-  if (const Value* o = v.find("object")) {
-    if (!o->isString() || o->asString().empty() || o->asString().front() == '/' || o->asString().back() == '/')
+                  "unknown target '" + r.target + "' (expected " + targetWords() + " or Component.field)");
+  bool ok = true;
+  if (r.object) {
+    const std::string& path = *r.object;
+    if (path.empty() || path.front() == '/' || path.back() == '/')
       ok = failAt(ctx, where + ".object", "expected a path of child names (\"Body/Arm\")");
     else
-      t.object = o->asString();
+      t.object = path;
   }
-  const Value* keys = v.find("keys");
-  if (!keys || !keys->isArray() || keys->size() == 0)
-    return failAt(ctx, where + ".keys", "expected a non-empty array of [time, value]");
-  for (std::size_t i = 0; i < keys->size(); ++i) {
-    const Value& k = keys->asArray()[i];
-    const std::string at = where + ".keys[" + std::to_string(i) + "]";
-    if (!k.isArray() || k.size() != 2 || !k.asArray()[0].isNumber()) {
-      ok = failAt(ctx, at, "expected [time, value]");
-      continue;
-    }
-    const float time = static_cast<float>(k.asArray()[0].asDouble());
-    if (time < 0 || (!t.times.empty() && time < t.times.back()))
-      ok = failAt(ctx, at, "key times must start at 0 or later and never go back");
-    const int width = readKeyValue(k.asArray()[1], t.values);
+  if (r.keys.empty()) return failAt(ctx, where + ".keys", "expected a non-empty array of [time, value]");
+  const std::span<const int> allowed = keyWidths(t.target);
+  for (std::size_t i = 0; i < r.keys.size(); ++i) {
+    const KeyRecord& k = r.keys[i];
+    const std::string key = at(where + ".keys", i);
+    if (k.time < 0 || (!t.times.empty() && k.time < t.times.back()))
+      ok = failAt(ctx, key, "key times must start at 0 or later and never go back");
+    const int width = readKeyValue(k.value, t.values);
     if (width < 0 || std::find(allowed.begin(), allowed.end(), width) == allowed.end()) {
-      ok = failAt(ctx, at, "this value does not fit a '" + name + "' track");
+      ok = failAt(ctx, key, "this value does not fit a '" + r.target + "' track");
       continue;
     }
     if (i == 0)
       t.width = width;
     else if (width != t.width)
-      ok = failAt(ctx, at, "every key of a track holds the same kind of value");
-    t.times.push_back(time);
+      ok = failAt(ctx, key, "every key of a track holds the same kind of value");
+    t.times.push_back(k.time);
   }
   return ok;
 }
 
-bool readEvent(LoadContext& ctx, const Value& v, const std::string& where, AnimEvent& e) {
+bool buildEvent(LoadContext& ctx, const EventRecord& r, const std::string& where, AnimEvent& e) {
   e.where = where;
-  if (!v.isObject()) return failAt(ctx, where, "expected an event object {\"time\", \"call\"}");
-  bool ok = onlyKeys(ctx, v, where, {"time", "call", "arg"});
-  const Value* time = v.find("time");
-  if (!time || !time->isNumber() || time->asDouble() < 0)
+  bool ok = true;
+  if (r.time < 0)
     ok = failAt(ctx, where + ".time", "expected a time of 0 or more seconds");
   else
-    e.time = static_cast<float>(time->asDouble());
-  const Value* call = v.find("call");
-  if (!call || !call->isString() || call->asString().empty())
+    e.time = r.time;
+  if (r.call.empty())
     ok = failAt(ctx, where + ".call", "expected the name of an operation");
   else
-    e.call = call->asString();
-  if (const Value* arg = v.find("arg")) {
-    if (arg->isArray() || arg->isObject() || arg->isNull())
+    e.call = r.call;
+  if (r.arg) {
+    if (r.arg->isArray() || r.arg->isObject() || r.arg->isNull())
       ok = failAt(ctx, where + ".arg", "expected a bool, a number or a text");
     else
-      e.arg = *arg;
+      e.arg = *r.arg;
   }
   return ok;
 }
 
-bool readCondition(LoadContext& ctx, const Value& v, const std::string& where, const AnimationController& c,
-                   AnimCondition& out) {
-  if (!v.isObject())
-    return failAt(ctx, where,
-                  "expected {\"param\", \"equals\"|\"greater\"|\"less\"}, {\"trigger\"} or {\"end\": true}");
-  if (const Value* t = v.find("trigger")) {
+bool buildCondition(LoadContext& ctx, const ConditionRecord& r, const std::string& where, const AnimationController& c,
+                    AnimCondition& out) {
+  const bool compares = r.equals || r.greater || r.less;
+  if (r.trigger) {
     out.kind = AnimCondition::Kind::Trigger;
-    out.parameter = t->isString() ? c.triggerIndex(t->asString()) : -1;
+    out.parameter = c.triggerIndex(*r.trigger);
     if (out.parameter < 0) return failAt(ctx, where + ".trigger", "names no trigger of this controller");
-    return onlyKeys(ctx, v, where, {"trigger"});
+    if (r.param || compares || r.end) return failAt(ctx, where, "a trigger condition takes no other key");
+    return true;
   }
-  if (const Value* e = v.find("end")) {
+  if (r.end) {
     out.kind = AnimCondition::Kind::End;
-    if (!e->isBool() || !e->asBool()) return failAt(ctx, where + ".end", "expected true");
-    return onlyKeys(ctx, v, where, {"end"});
+    if (!*r.end) return failAt(ctx, where + ".end", "expected true");
+    if (r.param || compares) return failAt(ctx, where, "an end condition takes no other key");
+    return true;
   }
-  const Value* p = v.find("param");
-  out.parameter = p && p->isString() ? c.integerIndex(p->asString()) : -1;
+  out.parameter = r.param ? c.integerIndex(*r.param) : -1;
   if (out.parameter < 0) return failAt(ctx, where + ".param", "names no integer parameter of this controller");
-  bool ok = onlyKeys(ctx, v, where, {"param", "equals", "greater", "less"});
+  const std::pair<const std::optional<int>*, AnimCondition::Kind> kinds[] = {{&r.equals, AnimCondition::Kind::Equals},
+                                                                             {&r.greater, AnimCondition::Kind::Greater},
+                                                                             {&r.less, AnimCondition::Kind::Less}};
   int found = 0;
-  const std::pair<const char*, AnimCondition::Kind> kinds[] = {{"equals", AnimCondition::Kind::Equals},
-                                                               {"greater", AnimCondition::Kind::Greater},
-                                                               {"less", AnimCondition::Kind::Less}};
-  for (const auto& [key, kind] : kinds)
-    if (const Value* n = v.find(key)) {
+  for (const auto& [value, kind] : kinds)
+    if (*value) {
       ++found;
       out.kind = kind;
-      if (!isInteger(*n))
-        ok = failAt(ctx, where + "." + key, "expected an integer");
-      else
-        out.value = static_cast<int>(n->asInt());
+      out.value = **value;
     }
-  if (found != 1) ok = failAt(ctx, where, "expected exactly one of equals, greater, less");
-  return ok;
+  if (found != 1) return failAt(ctx, where, "expected exactly one of equals, greater, less");
+  return true;
 }
 
-bool readTransitions(LoadContext& ctx, const Value* v, const std::string& where, const Value& statesDoc,
-                     AnimationController& c, std::vector<AnimTransition>& out) {
-  if (!v) return true;
-  if (!v->isArray()) return failAt(ctx, where, "expected an array of transitions");
-  bool ok = true;
-  for (std::size_t i = 0; i < v->size(); ++i) {
-    const Value& t = v->asArray()[i];
-    const std::string at = where + "[" + std::to_string(i) + "]";
-    if (!t.isObject()) {
-      ok = failAt(ctx, at, "expected {\"to\": state, \"when\": [conditions]}");
-      continue;
-    }
-    ok = onlyKeys(ctx, t, at, {"to", "when"}) && ok;
-    AnimTransition tr;
-    tr.to = -1;
-    if (const Value* to = t.find("to"); to && to->isString())
-      for (std::size_t s = 0; s < statesDoc.size(); ++s)
-        if (const Value* n = statesDoc.asArray()[s].find("name"); n && *n == *to) tr.to = static_cast<int>(s);
-    if (tr.to < 0) ok = failAt(ctx, at + ".to", "names no state of this controller");
-    if (const Value* when = t.find("when")) {
-      if (!when->isArray())
-        ok = failAt(ctx, at + ".when", "expected an array of conditions");
-      else
-        for (std::size_t k = 0; k < when->size(); ++k) {
-          AnimCondition cond;
-          ok = readCondition(ctx, when->asArray()[k], at + ".when[" + std::to_string(k) + "]", c, cond) && ok;
-          tr.when.push_back(cond);
-        }
-    }
-    out.push_back(std::move(tr));
-  }
-  return ok;
+int stateIndex(const ControllerRecord& doc, const std::string& name) {
+  const auto& states = doc.states.list;
+  for (std::size_t s = 0; s < states.size(); ++s)
+    if (states[s].name == name) return static_cast<int>(s);
+  return -1;
 }
 
-bool readState(LoadContext& ctx, const Value& v, const Value& statesDoc, AnimationController& c, AnimState& s) {
+bool buildTransitions(LoadContext& ctx, const std::vector<TransitionRecord>& in, const std::string& where,
+                      const ControllerRecord& doc, const AnimationController& c, std::vector<AnimTransition>& out) {
+  return buildEach(ctx, in, where, out,
+                   [&](LoadContext& lc, const TransitionRecord& r, const std::string& here, AnimTransition& tr) {
+                     bool ok = true;
+                     tr.to = stateIndex(doc, r.to);
+                     if (tr.to < 0) ok = failAt(lc, here + ".to", "names no state of this controller");
+                     auto condition = [&](LoadContext& cc, const ConditionRecord& cr, const std::string& there,
+                                          AnimCondition& cond) { return buildCondition(cc, cr, there, c, cond); };
+                     return buildEach(lc, r.when, here + ".when", tr.when, condition) && ok;
+                   });
+}
+
+bool buildState(LoadContext& ctx, const StateRecord& r, const ControllerRecord& doc, const AnimationController& c,
+                AnimState& s) {
+  s.name = r.name;
+  s.loop = r.loop;
   const std::string& where = s.name;
-  bool ok = onlyKeys(ctx, v, where, {"name", "length", "loop", "tracks", "events", "transitions"});
-  if (const Value* loop = v.find("loop")) {
-    if (!loop->isBool())
-      ok = failAt(ctx, where + ".loop", "expected true or false");
-    else
-      s.loop = loop->asBool();
-  }
-  if (const Value* tracks = v.find("tracks")) {
-    if (!tracks->isArray())
-      ok = failAt(ctx, where + ".tracks", "expected an array of tracks");
-    else
-      for (std::size_t i = 0; i < tracks->size(); ++i) {
-        AnimTrack t;
-        if (readTrack(ctx, tracks->asArray()[i], where + ".tracks[" + std::to_string(i) + "]", t))
-          s.tracks.push_back(std::move(t));
-        else
-          ok = false;
-      }
-  }
-  if (const Value* events = v.find("events")) {
-    if (!events->isArray())
-      ok = failAt(ctx, where + ".events", "expected an array of events");
-    else
-      for (std::size_t i = 0; i < events->size(); ++i) {
-        AnimEvent e;
-        if (readEvent(ctx, events->asArray()[i], where + ".events[" + std::to_string(i) + "]", e))
-          s.events.push_back(std::move(e));
-        else
-          ok = false;
-      }
-    std::stable_sort(s.events.begin(), s.events.end(),
-                     [](const AnimEvent& a, const AnimEvent& b) { return a.time < b.time; });
-  }
+  bool ok = buildEach(ctx, r.tracks, where + ".tracks", s.tracks, buildTrack);
+  ok = buildEach(ctx, r.events, where + ".events", s.events, buildEvent) && ok;
+  std::stable_sort(s.events.begin(), s.events.end(),
+                   [](const AnimEvent& a, const AnimEvent& b) { return a.time < b.time; });
   // The clip runs to its last key or event unless told otherwise.
   for (const auto& t : s.tracks) s.length = std::max(s.length, t.times.back());
   for (const auto& e : s.events) s.length = std::max(s.length, e.time);
-  if (const Value* len = v.find("length")) {
-    if (!len->isNumber() || len->asDouble() < 0)
+  if (r.length) {
+    if (*r.length < 0)
       ok = failAt(ctx, where + ".length", "expected 0 or more seconds");
-    else if (!s.events.empty() && s.events.back().time > len->asDouble())
+    else if (!s.events.empty() && s.events.back().time > *r.length)
       ok = failAt(ctx, s.events.back().where + ".time", "the event comes after the end of the clip");
     else
-      s.length = static_cast<float>(len->asDouble());
+      s.length = *r.length;
   }
   if (s.loop && s.length <= 0) ok = failAt(ctx, where + ".loop", "a looping clip needs a length above 0");
-  return readTransitions(ctx, v.find("transitions"), where + ".transitions", statesDoc, c, s.transitions) && ok;
+  return buildTransitions(ctx, r.transitions, where + ".transitions", doc, c, s.transitions) && ok;
 }
 
 }  // namespace
 
 bool parseAnimationController(const Value& doc, AnimationController& c, LoadContext& ctx) {
-  if (!doc.isObject()) return failAt(ctx, "", "expected a controller object {\"states\": [...]}");
-  bool ok = onlyKeys(ctx, doc, "", {"integers", "triggers", "initial", "anyState", "states"});
-  if (const Value* ints = doc.find("integers")) {
-    if (!ints->isObject())
-      ok = failAt(ctx, "integers", "expected {\"name\": default value}");
-    else
-      for (const auto& [name, def] : ints->asObject()) {
-        if (!isInteger(def)) ok = failAt(ctx, "integers." + name, "expected an integer");
-        c.integers.push_back(name);
-        c.integerDefaults.push_back(isInteger(def) ? static_cast<int>(def.asInt()) : 0);
-      }
+  ControllerRecord r;
+  if (!readRecord(doc, r, ctx)) return false;
+  for (const auto& [name, start] : r.integers.entries) {
+    c.integers.push_back(name);
+    c.integerDefaults.push_back(start);
   }
-  if (const Value* trig = doc.find("triggers")) {
-    if (!trig->isArray())
-      ok = failAt(ctx, "triggers", "expected an array of names");
-    else
-      for (const Value& t : trig->asArray()) {
-        if (!t.isString())
-          ok = failAt(ctx, "triggers", "expected an array of names");
-        else
-          c.triggers.push_back(t.asString());
-      }
-  }
-  const Value* states = doc.find("states");
-  if (!states || !states->isArray() || states->size() == 0)
-    return failAt(ctx, "states", "expected a non-empty array of states");
-  for (std::size_t i = 0; i < states->size(); ++i) {
-    const Value& sv = states->asArray()[i];
-    const Value* name = sv.find("name");
-    if (!sv.isObject() || !name || !name->isString() || name->asString().empty()) {
-      ok = failAt(ctx, "states[" + std::to_string(i) + "]", "expected a state object with a \"name\"");
-      continue;
-    }
+  c.triggers = r.triggers;
+  if (r.states.list.empty()) return failAt(ctx, "states", "expected a non-empty array of states");
+  bool ok = true;
+  for (const StateRecord& sr : r.states.list) {
     for (const auto& earlier : c.states)
-      if (earlier.name == name->asString()) ok = failAt(ctx, earlier.name, "two states have this name");
+      if (earlier.name == sr.name) ok = failAt(ctx, earlier.name, "two states have this name");
     AnimState s;
-    s.name = name->asString();
-    ok = readState(ctx, sv, *states, c, s) && ok;
+    ok = buildState(ctx, sr, r, c, s) && ok;
     c.states.push_back(std::move(s));
   }
   if (!ok) return false;
-  if (const Value* initial = doc.find("initial")) {
-    c.initial = -1;
-    for (std::size_t i = 0; i < c.states.size(); ++i)
-      if (initial->isString() && c.states[i].name == initial->asString()) c.initial = static_cast<int>(i);
+  if (r.initial) {
+    c.initial = stateIndex(r, *r.initial);
     if (c.initial < 0) return failAt(ctx, "initial", "names no state of this controller");
   }
-  return readTransitions(ctx, doc.find("anyState"), "anyState", *states, c, c.anyState);
+  return buildTransitions(ctx, r.anyState, "anyState", r, c, c.anyState);
 }
 
 bool FieldTraits<ControllerAsset>::read(const Value& v, ControllerAsset& out, LoadContext& ctx) {
-  if (v.isNull()) {
-    out.data.reset();
-    return true;
-  }
-  AssetPath asset;
-  if (!FieldTraits<AssetPath>::read(v, asset, ctx)) return false;
-  if (!asset.path.ends_with(".json")) return ctx.fail("expected an animation controller (animations/NAME.json)");
-  if (!ctx.world) return ctx.fail("animation controllers need a world to load into");
-  std::string error;
-  out.data = ctx.world->module<AnimationModule>().controller(ctx.world->dataRoot(), asset.path, error);
-  return out.data != nullptr || ctx.fail(error);
+  return readJsonAssetField(v, out.data, ctx, "an animation controller (animations/NAME.json)", "animation controllers",
+                            [](World& w, const std::string& path, std::string& error) {
+                              return w.module<AnimationModule>().controller(w.dataRoot(), path, error);
+                            });
 }
 
 }  // namespace tb

@@ -6,6 +6,7 @@
 // every Animator that names it; nothing here refers to a live object.
 
 #include <memory>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -16,6 +17,11 @@
 namespace tb {
 
 enum class TrackTarget { Position, Rotation, Scale, Active, Field };
+// The targets a file names by a word; a Field target is written "Component.field".
+inline std::span<const char* const> enumNames(TrackTarget*) {
+  static const char* const names[] = {"position", "rotation", "scale", "active"};
+  return names;
+}
 
 struct AnimTrack {
   TrackTarget target = TrackTarget::Position;

@@ -3,24 +3,17 @@
 #include "engine/anim/Animator.h"
 #include "engine/core/LoadContext.h"
 #include "engine/core/World.h"
-#include "engine/io/Json.h"
+#include "engine/io/JsonAsset.h"
 
 namespace tb {
 
 std::shared_ptr<const AnimationController> AnimationModule::controller(const std::string& root,
                                                                        const std::string& asset, std::string& error) {
   if (auto it = controllers_.find(asset); it != controllers_.end()) return it->second;
-  Value doc;
-  if (!readAssetJson(root, asset, doc, error)) return nullptr;
-  LoadContext ctx;
-  ctx.file = "assets/" + asset;
   auto c = std::make_shared<AnimationController>();
   c->asset = asset;
-  if (!parseAnimationController(doc, *c, ctx)) {
-    error.clear();
-    for (const auto& e : ctx.errors) error += (error.empty() ? "" : "; ") + e;
-    return nullptr;
-  }
+  auto parse = [&](const Value& doc, LoadContext& ctx) { return parseAnimationController(doc, *c, ctx); };
+  if (!parseAssetJson(root, asset, parse, error)) return nullptr;
   controllers_[asset] = c;
   return c;
 }

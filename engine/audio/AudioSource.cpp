@@ -2,6 +2,7 @@
 
 #include "engine/audio/AudioModule.h"
 #include "engine/core/World.h"
+#include "engine/io/JsonAsset.h"
 
 namespace tb {
 
@@ -28,17 +29,10 @@ bool AudioSource::validate(LoadContext& ctx) const {
 }
 
 bool FieldTraits<SoundClip>::read(const Value& v, SoundClip& out, LoadContext& ctx) {
-  if (v.isNull()) {
-    out.data.reset();
-    return true;
-  }
-  AssetPath asset;
-  if (!FieldTraits<AssetPath>::read(v, asset, ctx)) return false;
-  if (!asset.path.ends_with(".json")) return ctx.fail("expected a sound preset (sounds/NAME.json)");
-  if (!ctx.world) return ctx.fail("sound clips need a world to load into");
-  std::string error;
-  out.data = ctx.world->module<AudioModule>().bank().load(ctx.world->dataRoot(), asset.path, error);
-  return out.data != nullptr || ctx.fail(error);
+  return readJsonAssetField(v, out.data, ctx, "a sound preset (sounds/NAME.json)", "sound clips",
+                            [](World& w, const std::string& path, std::string& error) {
+                              return w.module<AudioModule>().bank().load(w.dataRoot(), path, error);
+                            });
 }
 
 }  // namespace tb

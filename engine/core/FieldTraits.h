@@ -12,6 +12,7 @@
 #include <cstdint>
 #include <functional>
 #include <limits>
+#include <optional>
 #include <span>
 #include <string>
 #include <string_view>
@@ -217,6 +218,26 @@ struct FieldTraits<std::vector<T>> {
   }
 };
 
+// A field that may be absent from the data: set when the data has it (even as null).
+template <class T>
+struct FieldTraits<std::optional<T>> {
+  static bool read(const Value& v, std::optional<T>& out, LoadContext& ctx) {
+    out.emplace();
+    return FieldTraits<T>::read(v, *out, ctx);
+  }
+  static Value write(const std::optional<T>& o) { return o ? FieldTraits<T>::write(*o) : Value(); }
+};
+
+// Data kept as it was written, for a check that depends on other fields.
+template <>
+struct FieldTraits<Value> {
+  static bool read(const Value& v, Value& out, LoadContext&) {
+    out = v;
+    return true;
+  }
+  static Value write(const Value& v) { return v; }
+};
+
 template <>
 struct FieldTraits<AssetPath> {
   static bool read(const Value& v, AssetPath& out, LoadContext& ctx);
@@ -250,6 +271,17 @@ struct FieldTraits<Ref<T>> {
   static void remap(Ref<T>& r, const RefRemap& m) { r.setHandle(m.component(r.handle())); }
 };
 
+// What messages call a record's entries: "field" unless the record names
+// another word, as asset formats whose documents speak of keys do:
+//   static constexpr const char* entryNoun = "key";
+template <class S>
+constexpr const char* recordEntryNoun() {
+  if constexpr (requires { S::entryNoun; })
+    return S::entryNoun;
+  else
+    return "field";
+}
+
 // Records: structs that list their fields.
 template <class S>
 class RecordReader {
@@ -273,7 +305,8 @@ class RecordReader {
     for (const auto& [k, _] : v_.asObject()) {
       bool found = false;
       for (const char* n : known_) found = found || k == n;
-      if (!found && !ctx_.requireAllFields) ok_ = ctx_.fail("unknown field '" + k + "'");
+      if (!found && !ctx_.requireAllFields)
+        ok_ = ctx_.fail(std::string("unknown ") + recordEntryNoun<S>() + " '" + k + "'");
     }
     return ok_;
   }

@@ -2,6 +2,7 @@
 // What the player did in this frame. The platform (window or script) fills it
 // before the frame; "went down" flags are cleared after it.
 
+#include <span>
 #include <string>
 #include <vector>
 
@@ -11,6 +12,10 @@
 namespace tb {
 
 enum class Orientation { Portrait, LandscapeLeft };
+inline std::span<const char* const> enumNames(Orientation*) {
+  static constexpr const char* names[] = {"portrait", "landscape-left"};
+  return names;
+}
 
 struct Input {
   // Primary pointer (mouse or first touch), in window pixels from the top-left.
@@ -29,7 +34,8 @@ struct Input {
   // Focus changes in this frame, in order: true = gained, false = lost.
   std::vector<bool> focusChanges;
   // Buttons that a script clicks by path this frame. The module that owns a
-  // path erases it; what is left at the end of the frame is logged as an error.
+  // path erases it (an open full-screen ad takes them all); what is left at
+  // the end of the frame is logged as an error.
   std::vector<std::string> scriptClicks;
 
   bool quitRequested = false;

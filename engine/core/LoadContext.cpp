@@ -9,6 +9,12 @@ std::string LoadContext::where() const {
   return out;
 }
 
+std::string LoadContext::joinedErrors() const {
+  std::string out;
+  for (const auto& e : errors) out += (out.empty() ? "" : "; ") + e;
+  return out;
+}
+
 bool LoadContext::fail(const std::string& what) {
   errors.push_back(where() + ": " + what);
   return false;

@@ -30,6 +30,8 @@ class LoadContext {
   // Records an error at the current place; always returns false.
   bool fail(const std::string& what);
   std::string where() const;
+  // Every error so far in one text, "; " between them.
+  std::string joinedErrors() const;
 
   // Work that must wait until every object of the file exists (object paths).
   void defer(std::function<bool(LoadContext&)> step);

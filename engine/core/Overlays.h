@@ -26,7 +26,8 @@ struct OverlayBanner {
 };
 
 struct OverlayScreen {
-  bool backdrop = true;  // covers the game (a full-screen ad); false: only its buttons are drawn
+  bool backdrop = true;             // covers the game (a full-screen ad); false: only its buttons are drawn
+  std::string name = "an overlay";  // how a script's click that it stops names it
   std::string title;
   std::string body;  // a countdown, a notice
   std::vector<OverlayButton> buttons;

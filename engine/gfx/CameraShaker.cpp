@@ -3,6 +3,7 @@
 #include <cmath>
 #include <cstdint>
 
+#include "engine/base/Value.h"
 #include "engine/core/TypeInfo.h"
 #include "engine/core/World.h"
 #include "engine/gfx/Camera.h"
@@ -45,6 +46,8 @@ void CameraShaker::onDisable() {
   world().module<RenderModule>().remove(*this);
   if (gInstance == handle()) gInstance = {};
   shakes_.clear();
+  offset_ = Vec3(0);
+  angle_ = 0;
   if (auto* cam = getComponent<Camera>()) {
     cam->shakeOffset = Vec3(0);
     cam->shakeAngle = 0;
@@ -77,10 +80,20 @@ void CameraShaker::step(float dt) {
   }
   std::erase_if(shakes_, [](const Active& s) { return s.age >= s.fadeIn + s.fadeOut; });
   if (shakes_.empty()) offset = Vec3(0), angle = 0;
+  offset_ = offset;
+  angle_ = angle;
   if (auto* cam = getComponent<Camera>()) {
     cam->shakeOffset = offset;
     cam->shakeAngle = angle;
   }
+}
+
+void CameraShaker::describe(Value& entry) const {
+  entry.set("shaking", shaking());
+  Value v = Value::array();
+  for (int i = 0; i < 3; ++i) v.push(offset_[i]);
+  entry.set("shakeOffset", std::move(v));
+  entry.set("shakeAngle", angle_);
 }
 
 }  // namespace tb

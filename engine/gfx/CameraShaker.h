@@ -27,12 +27,17 @@ class CameraShaker : public Component {
   void shakeOnce(float magnitude, float roughness, float fadeIn, float fadeOut);
   void Shake() { shakeOnce(magnitude, roughness, fadeIn, fadeOut); }
   bool shaking() const { return !shakes_.empty(); }
+  // What the last step moved and turned the camera by (zero at rest).
+  Vec3 offset() const { return offset_; }
+  float angle() const { return angle_; }
 
   void onEnable() override;
   void onDisable() override;
   // Advances the shakes by dt seconds and writes the camera's offset (the
   // render module calls it in the late step).
   void step(float dt);
+  // The dump's "shaking", "shakeOffset" (world units) and "shakeAngle" (degrees).
+  void describe(Value& entry) const override;
 
  private:
   struct Active {
@@ -41,6 +46,8 @@ class CameraShaker : public Component {
   };
   std::vector<Active> shakes_;
   float seed_ = 0;
+  Vec3 offset_{0};
+  float angle_ = 0;
 };
 
 // Smooth gradient noise of one variable in [-1, 1], 0 at every integer.

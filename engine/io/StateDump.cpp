@@ -1,6 +1,7 @@
 #include "engine/io/StateDump.h"
 
 #include "engine/base/Log.h"
+#include "engine/core/FieldTraits.h"
 #include "engine/core/TypeInfo.h"
 #include "engine/core/World.h"
 
@@ -54,6 +55,12 @@ Value dumpState(const World& world) {
   root.set("frame", static_cast<std::int64_t>(world.time().frameCount));
   root.set("time", world.time().unscaledTime);
   root.set("scene", world.sceneIndex());
+  const Screen& screen = world.screen();
+  root.set("orientation", FieldTraits<Orientation>::write(screen.orientation));
+  Value window = Value::array();
+  window.push(screen.width);
+  window.push(screen.height);
+  root.set("window", std::move(window));
   Value store = Value::object();
   store.set("ints", Value::object());
   store.set("texts", Value::object());

@@ -1,13 +1,13 @@
 #include "engine/physics/Collider2D.h"
 
 #include "engine/core/World.h"
-#include "engine/physics/PhysicsWorld.h"
+#include "engine/physics/PhysicsModule.h"
 #include "engine/physics/Validation.h"
 
 namespace tb {
 
 void Collider2D::onEnable() {
-  physics_ = &world().module<PhysicsWorld>();
+  physics_ = &world().module<PhysicsModule>();
   physics_->add(*this);
 }
 

@@ -20,7 +20,9 @@ class b2Fixture;
 
 namespace tb {
 
-class PhysicsWorld;
+class ContactBuffer;
+class FixtureBuilder;
+class PhysicsModule;
 class Rigidbody2D;
 
 // One shape of a collider in its object's local frame.
@@ -57,9 +59,11 @@ class Collider2D : public Component {
   bool validateShapes(LoadContext& ctx, const char* field) const;
 
  private:
-  friend class PhysicsWorld;
+  friend class PhysicsModule;
+  friend class ContactBuffer;   // epochs
+  friend class FixtureBuilder;  // fixtures, anchor
 
-  PhysicsWorld* physics_ = nullptr;
+  PhysicsModule* physics_ = nullptr;
   std::int32_t index_ = -1;
   Rigidbody2D* body_ = nullptr;  // the owning body, or null when static
   b2Body* anchor_ = nullptr;     // body_'s Box2D body, or ownStatic_

@@ -4,7 +4,7 @@
 
 #include <cmath>
 
-#include "engine/physics/PhysicsWorld.h"
+#include "engine/physics/PhysicsModule.h"
 #include "engine/physics/Validation.h"
 
 namespace tb {

@@ -2,7 +2,7 @@
 
 #include <box2d/box2d.h>
 
-#include "engine/physics/PhysicsWorld.h"
+#include "engine/physics/PhysicsModule.h"
 
 namespace tb {
 

@@ -5,7 +5,7 @@
 #include <algorithm>
 #include <cmath>
 
-#include "engine/physics/PhysicsWorld.h"
+#include "engine/physics/PhysicsModule.h"
 #include "engine/physics/Validation.h"
 
 namespace tb {

@@ -3,7 +3,7 @@
 #include <box2d/box2d.h>
 
 #include "engine/core/World.h"
-#include "engine/physics/PhysicsWorld.h"
+#include "engine/physics/PhysicsModule.h"
 
 namespace tb {
 
@@ -21,7 +21,7 @@ void Joint2D::connect(b2JointDef& def, b2Vec2& anchorOther, b2Vec2& anchorOwn, c
 }
 
 void Joint2D::onEnable() {
-  physics_ = &world().module<PhysicsWorld>();
+  physics_ = &world().module<PhysicsModule>();
   physics_->add(*this);
 }
 

@@ -21,7 +21,7 @@ struct b2Vec2;
 
 namespace tb {
 
-class PhysicsWorld;
+class PhysicsModule;
 
 class Joint2D : public Component {
  public:
@@ -58,13 +58,13 @@ class Joint2D : public Component {
   virtual void pushSettings(b2Joint&) {}
   // Fails on values Box2D would refuse.
   virtual bool validateSettings(LoadContext&) const { return true; }
-  PhysicsWorld& physics() const { return *physics_; }
+  PhysicsModule& physics() const { return *physics_; }
   b2Joint* joint() const { return joint_; }
 
  private:
-  friend class PhysicsWorld;
+  friend class PhysicsModule;
 
-  PhysicsWorld* physics_ = nullptr;
+  PhysicsModule* physics_ = nullptr;
   std::int32_t index_ = -1;
   b2Joint* joint_ = nullptr;
   Handle builtOther_;  // the connected body it was built with

@@ -6,7 +6,7 @@
 #include <cmath>
 
 #include "engine/core/World.h"
-#include "engine/physics/PhysicsWorld.h"
+#include "engine/physics/PhysicsModule.h"
 #include "engine/physics/Validation.h"
 
 namespace tb {
@@ -31,7 +31,7 @@ TB_COMPONENT(Rigidbody2D) {
 }
 
 void Rigidbody2D::onEnable() {
-  physics_ = &world().module<PhysicsWorld>();
+  physics_ = &world().module<PhysicsModule>();
   physics_->add(*this);
 }
 
@@ -100,7 +100,7 @@ bool Rigidbody2D::isAwake() const { return body_ && body_->IsAwake(); }
 
 void Rigidbody2D::describe(Value& entry) const {
   Value body = Value::object();
-  body.set("type", enumNames(static_cast<RigidbodyType2D*>(nullptr))[static_cast<std::size_t>(bodyType)]);
+  body.set("type", FieldTraits<RigidbodyType2D>::write(bodyType));
   body.set("velocity", FieldTraits<Vec2>::write(velocity()));
   body.set("angularVelocity", Value(angularVelocity()));
   entry.set("body", std::move(body));

@@ -24,7 +24,7 @@ class b2Body;
 namespace tb {
 
 class Collider2D;
-class PhysicsWorld;
+class PhysicsModule;
 
 enum class RigidbodyType2D { Dynamic, Kinematic };
 std::span<const char* const> enumNames(RigidbodyType2D*);
@@ -61,12 +61,12 @@ class Rigidbody2D : public Component {
   bool validate(LoadContext& ctx) const override;
 
  private:
-  friend class PhysicsWorld;
+  friend class PhysicsModule;
   friend class Collider2D;
   friend class Joint2D;
 
   b2Body* body_ = nullptr;
-  PhysicsWorld* physics_ = nullptr;
+  PhysicsModule* physics_ = nullptr;
   std::int32_t index_ = -1;  // in the module's body list
   std::vector<Collider2D*> colliders_;
   // Values set before the body exists, handed over when it is made.

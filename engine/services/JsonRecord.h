@@ -28,8 +28,7 @@ bool readJsonRecord(const std::string& text, R& out, std::string& error) {
   ctx.requireAllFields = true;
   R read;
   if (!readRecord(doc, read, ctx)) {
-    error.clear();
-    for (const auto& e : ctx.errors) error += (error.empty() ? "" : "; ") + e;
+    error = ctx.joinedErrors();
     if (error.empty()) error = "the answer is not a JSON object";
     return false;
   }

@@ -102,6 +102,7 @@ void ShareButton::fillOverlays(const World& world, Overlays& out) {
   if (!shown_) return;
   OverlayScreen s;
   s.backdrop = false;  // the game stays visible around the share buttons
+  s.name = "the share buttons";
   s.buttons.push_back(button(world, true));
   s.buttons.push_back(button(world, false));
   out.screens.push_back(std::move(s));

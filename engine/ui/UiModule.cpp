@@ -32,13 +32,13 @@ void UiModule::add(Canvas& c) {
 
 void UiModule::remove(Canvas& c) { std::erase(canvases_, c.handle()); }
 
-PixelRect UiModule::toPixels(const UiRect& r) const {
-  const float k = canvasScale_;
-  return {viewport_.x + r.x0 * k, viewport_.y + (canvasHeight_ - r.y1) * k, r.width() * k, r.height() * k};
+PixelRect UiModule::CanvasPass::toPixels(const UiRect& r) const {
+  const float k = scale;
+  return {viewport.x + r.x0 * k, viewport.y + (height - r.y1) * k, r.width() * k, r.height() * k};
 }
 
-void UiModule::visit(World& world, GameObject& o, const Frame& parent, const GameObject* gridParent, int gridIndex,
-                     std::vector<UiNode>& out) {
+void UiModule::visit(const CanvasPass& pass, GameObject& o, const Frame& parent, const GameObject* gridParent,
+                     int gridIndex, std::vector<UiNode>& out) const {
   if (!o.activeInHierarchy()) return;
   Frame f = parent;
   const Vec3 ls = o.transform().localScale();
@@ -92,11 +92,11 @@ void UiModule::visit(World& world, GameObject& o, const Frame& parent, const Gam
   }
   UiNode node;
   node.object = o.handle();
-  node.rect = toPixels(f.rect);
+  node.rect = pass.toPixels(f.rect);
   node.clip = parent.clip;
   node.alpha = f.alpha;
   node.raycast = f.raycast;
-  node.scale = f.scale.x * canvasScale_;
+  node.scale = f.scale.x * pass.scale;
   auto* image = enabledComponent<Image>(o);
   auto* text = enabledComponent<Text>(o);
   node.catches = f.raycast && ((image && image->raycastTarget) || (text && text->raycastTarget) || group);
@@ -111,12 +111,12 @@ void UiModule::visit(World& world, GameObject& o, const Frame& parent, const Gam
   int index = 0;
   for (std::size_t i = 0; i < o.childCount(); ++i) {
     GameObject* child = o.child(i);
-    visit(world, *child, f, grid ? &o : nullptr, index, out);
+    visit(pass, *child, f, grid ? &o : nullptr, index, out);
     if (grid && child->activeSelf()) ++index;
   }
 }
 
-void UiModule::layout(World& world, const PixelRect& viewport, std::vector<UiNode>& out) {
+void UiModule::layout(const World& world, const PixelRect& viewport, std::vector<UiNode>& out) const {
   out.clear();
   sorted_.clear();
   for (Handle h : canvases_) {
@@ -136,34 +136,45 @@ void UiModule::layout(World& world, const PixelRect& viewport, std::vector<UiNod
   for (Handle h : sorted_) {
     auto* c = static_cast<Canvas*>(world.component(h));
     const Vec2 ref = glm::max(c->referenceResolution, Vec2(1, 1));
-    canvasScale_ = std::min(viewport.w / ref.x, viewport.h / ref.y);
-    if (canvasScale_ <= 0) continue;
-    viewport_ = viewport;
-    canvasHeight_ = viewport.h / canvasScale_;
+    CanvasPass pass;
+    pass.scale = std::min(viewport.w / ref.x, viewport.h / ref.y);
+    if (pass.scale <= 0) continue;
+    pass.viewport = viewport;
+    pass.height = viewport.h / pass.scale;
     Frame root;
-    root.rect = {0, 0, viewport.w / canvasScale_, canvasHeight_};
+    root.rect = {0, 0, viewport.w / pass.scale, pass.height};
     root.clip = viewport;
-    visit(world, c->gameObject(), root, nullptr, 0, out);
+    visit(pass, c->gameObject(), root, nullptr, 0, out);
   }
 }
 
-void UiModule::layoutForInput(World& world) {
-  const Screen& s = world.screen();
+PixelRect UiModule::inputViewport(const Screen& s) {
   const Vec2 ref = referenceSize(s.orientation == Orientation::LandscapeLeft);
-  layout(world, letterbox(float(s.width), float(s.height), ref.x, ref.y), hitNodes_);
+  return letterbox(float(s.width), float(s.height), ref.x, ref.y);
+}
+
+void UiModule::layoutForInput(World& world) { layout(world, inputViewport(world.screen()), hitNodes_); }
+
+const UiNode* UiModule::catcherAt(Vec2 p) const {
+  for (auto it = hitNodes_.rbegin(); it != hitNodes_.rend(); ++it)
+    if (it->catches && it->rect.contains(p) && it->clip.contains(p)) return &*it;
+  return nullptr;
+}
+
+Button* UiModule::buttonOf(World& world, const UiNode& node) {
+  for (GameObject* o = world.object(node.object); o; o = o->parent()) {
+    if (auto* b = enabledComponent<Button>(*o)) return b;
+    if (o->getComponent<Canvas>()) break;
+  }
+  return nullptr;
 }
 
 Button* UiModule::buttonAt(World& world, Vec2 p) {
   if (!world.overlays().screens.empty()) return nullptr;
-  for (auto it = hitNodes_.rbegin(); it != hitNodes_.rend(); ++it) {
-    if (!it->catches || !it->rect.contains(p) || !it->clip.contains(p)) continue;
-    for (GameObject* o = world.object(it->object); o; o = o->parent()) {
-      if (auto* b = enabledComponent<Button>(*o)) return b->effectiveInteractable() ? b : nullptr;
-      if (o->getComponent<Canvas>()) break;
-    }
-    return nullptr;  // the topmost catcher is no button: it takes the pointer all the same
-  }
-  return nullptr;
+  // The topmost catcher takes the pointer even when it is no button.
+  const UiNode* top = catcherAt(p);
+  Button* b = top ? buttonOf(world, *top) : nullptr;
+  return b && b->effectiveInteractable() ? b : nullptr;
 }
 
 Button* UiModule::hitTest(World& world, Vec2 p) {
@@ -211,22 +222,7 @@ void UiModule::uiEvents(World& world) {
     if (b && b->handle() == pressed) b->click();
   }
 
-  if (in.scriptClicks.empty()) return;
-  auto paths = in.scriptClicks;
-  for (const std::string& path : paths) {
-    GameObject* o = world.findByPath(path);
-    Button* b = o ? o->getComponent<Button>() : nullptr;
-    if (!b) continue;  // not ours: an overlay's button, or nothing
-    std::erase(in.scriptClicks, path);
-    const UiNode* node = nullptr;
-    for (const UiNode& n : hitNodes_)
-      if (n.object == o->handle()) node = &n;
-    if (node && node->raycast && b->enabled() && b->effectiveInteractable())
-      b->click();
-    else
-      Log::error("click: the button at '" + path +
-                 "' cannot be clicked now (hidden, switched off or not interactable)");
-  }
+  if (!in.scriptClicks.empty()) scriptClicks(world);
 }
 
 void UiModule::draw(World& world, Painter& painter, const PixelRect& viewport, float /*pixelsPerPoint*/) {

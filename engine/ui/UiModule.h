@@ -9,7 +9,15 @@
 // element under the pointer is the topmost one that catches it: an image or
 // text with raycastTarget, or a blocking panel group's rectangle. A
 // full-screen overlay takes the pointer from the whole UI.
+//
+// A script's "click PATH" of a button is a tap at the centre of its element,
+// pressed and released in this frame: when that tap would click the button,
+// the button is selected and clicked; when anything would stop it (an
+// overlay, an element above it, a non-interactable button or group, an
+// inactive or hidden element) nothing happens and the log says why, as an
+// error "click PATH: what stopped it" (ScriptClick.cpp).
 
+#include <string>
 #include <vector>
 
 #include "engine/core/Handle.h"
@@ -21,6 +29,7 @@ namespace tb {
 
 class Button;
 class Canvas;
+struct Screen;
 class GameObject;
 
 // One laid-out element, in the pixels of the area it was laid out for.
@@ -38,9 +47,13 @@ class UiModule : public Module, public DrawLayer {
  public:
   void uiEvents(World& world) override;
   void draw(World& world, Painter& painter, const PixelRect& viewport, float pixelsPerPoint) override;
+  // Adds "screenRect" to the dump entry of every laid-out element (UiDump.cpp).
+  void dump(const World& world, Value& root) const override;
 
   // Lays out every canvas in `viewport` (pixels); nodes in drawing order.
-  void layout(World& world, const PixelRect& viewport, std::vector<UiNode>& out);
+  void layout(const World& world, const PixelRect& viewport, std::vector<UiNode>& out) const;
+  // Where the pointer meets the UI: the letterboxed screen, in window pixels.
+  static PixelRect inputViewport(const Screen& screen);
   // The button that a pointer at p (window pixels) would press; null over
   // anything else. Uses the layout of the last uiEvents or hitTest call.
   Button* hitTest(World& world, Vec2 p);
@@ -59,23 +72,29 @@ class UiModule : public Module, public DrawLayer {
     Handle scrollContent;
     float scrollViewHeight = 0, scrollPosition = 1;
   };
-  void visit(World& world, GameObject& o, const Frame& parent, const GameObject* gridParent, int gridIndex,
-             std::vector<UiNode>& out);
-  PixelRect toPixels(const UiRect& r) const;
+  // The canvas being laid out: its pixel origin, pixels per reference pixel, height in reference pixels.
+  struct CanvasPass {
+    PixelRect viewport;
+    float scale = 1;
+    float height = 0;
+    PixelRect toPixels(const UiRect& r) const;
+  };
+  void visit(const CanvasPass& pass, GameObject& o, const Frame& parent, const GameObject* gridParent, int gridIndex,
+             std::vector<UiNode>& out) const;
   void layoutForInput(World& world);
+  const UiNode* catcherAt(Vec2 p) const;
+  Button* buttonOf(World& world, const UiNode& node);
   Button* buttonAt(World& world, Vec2 p);
+  void scriptClicks(World& world);
+  std::string clickRefusal(World& world, Button& b);
   void drawNode(World& world, Painter& painter, const UiNode& node, float pixelsPerPoint);
 
   std::vector<Handle> canvases_;
-  std::vector<Handle> sorted_;
+  mutable std::vector<Handle> sorted_;  // scratch of layout()
   std::vector<UiNode> hitNodes_, drawNodes_;
   Handle pressed_;    // the button pressed by the pointer now down
   Handle scrolling_;  // the scroll view being dragged
   float lastDragY_ = 0;
-  // The canvas being laid out: its pixel origin and scale.
-  PixelRect viewport_;
-  float canvasScale_ = 1;
-  float canvasHeight_ = 0;
 };
 
 }  // namespace tb

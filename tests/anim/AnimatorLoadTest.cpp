@@ -78,7 +78,21 @@ INSTANTIATE_TEST_SUITE_P(
         BadAnim{"no states", R"({"integers": {"Playable": 0}})",
                 "assets/animations/c.json: states: expected a non-empty array of states"},
         BadAnim{"an unknown key", R"({"states": [{"name": "A", "speed": 2}]})",
-                "assets/animations/c.json: A: unknown key 'speed'"}));
+                "assets/animations/c.json: A: unknown key 'speed'"},
+        BadAnim{"an unknown key of a track",
+                R"({"states": [{"name": "A", "tracks": [{"target": "scale", "keys": [[0, 1]], "curve": "ease"}]}]})",
+                "assets/animations/c.json: A.tracks[0]: unknown key 'curve'"},
+        BadAnim{"a key that is not [time, value]",
+                R"({"states": [{"name": "A", "tracks": [{"target": "scale", "keys": [[0]]}]}]})",
+                "assets/animations/c.json: A.tracks[0].keys[0]: expected [time, value]"},
+        BadAnim{"a starting value that is no integer", R"({"integers": {"Playable": 0.5}, "states": [{"name": "A"}]})",
+                "assets/animations/c.json: integers.Playable: expected an integer"},
+        BadAnim{"two states of one name", R"({"states": [{"name": "A"}, {"name": "A"}]})",
+                "assets/animations/c.json: A: two states have this name"},
+        BadAnim{
+            "a trigger condition with a comparison",
+            R"({"triggers": ["Hit"], "states": [{"name": "A", "transitions": [{"to": "A", "when": [{"trigger": "Hit", "equals": 1}]}]}]})",
+            "assets/animations/c.json: A.transitions[0].when[0]: a trigger condition takes no other key"}));
 
 TEST_F(AnimFixture, AMissingControllerIsABadScene) {
   writeTextFile(dir.file("scenes/s.json"), R"({"objects": [{"name": "Cam", "components": [

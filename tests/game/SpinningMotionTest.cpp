@@ -3,7 +3,7 @@
 #include <set>
 
 #include "engine/physics/HingeJoint2D.h"
-#include "engine/physics/PhysicsWorld.h"
+#include "engine/physics/PhysicsModule.h"
 #include "game/motion/RandomRotation.h"
 #include "game/motion/Rotate.h"
 #include "game/motion/RotateObj.h"

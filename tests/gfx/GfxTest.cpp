@@ -9,6 +9,7 @@
 #include "engine/gfx/RenderStats.h"
 #include "engine/gfx/SpriteRenderer.h"
 #include "engine/gfx/Viewport.h"
+#include "engine/io/StateDump.h"
 #include "engine/ui/Text.h"
 #include "tests/support/TestWorld.h"
 
@@ -226,6 +227,35 @@ TEST(CameraShake, FadesIn) {
     (i < 10 ? early : late) = std::max(i < 10 ? early : late, m);
   }
   EXPECT_LT(early, late);
+}
+
+TEST(CameraShake, TheDumpSaysWhetherItShakesAndTheCamerasOffset) {
+  TestWorld tw{TB_SOURCE_ROOT};
+  GameObject& cam = tw.build(R"({"name": "Cam", "components": [{"type": "Camera"}, {"type": "CameraShaker"}]})");
+  const Camera& camera = *cam.getComponent<Camera>();
+  auto dumped = [&] {
+    Value root = dumpState(tw.world());
+    for (const Value& o : root.find("objects")->asArray())
+      if (o.find("path")->asString() == "Cam") return o;
+    ADD_FAILURE() << "no Cam in the dump";
+    return Value::object();
+  };
+  auto expectShake = [&](bool shaking, const char* when) {
+    const Value e = dumped();
+    EXPECT_EQ(e.find("shaking")->asBool(), shaking) << when;
+    const auto& offset = e.find("shakeOffset")->asArray();
+    ASSERT_EQ(offset.size(), 3u) << when;
+    for (int i = 0; i < 3; ++i) EXPECT_EQ(offset[i], Value(camera.shakeOffset[i])) << when << ", axis " << i;
+    EXPECT_EQ(*e.find("shakeAngle"), Value(camera.shakeAngle)) << when;
+  };
+  tw.frames(1);
+  expectShake(false, "at rest");
+  CameraShaker::instance()->shakeOnce(2, 30, 0, 0.5f);
+  tw.frames(5);
+  ASSERT_NE(camera.shakeOffset, Vec3(0));
+  expectShake(true, "while shaking");
+  tw.frames(30);
+  expectShake(false, "after the shake");
 }
 
 TEST(SmoothNoise, IsContinuousAndBounded) {

@@ -13,7 +13,7 @@ namespace {
 constexpr float step = 0.02f;
 
 TEST(Body, ForceActsOverOneStepImpulseAtOnce) {
-  PhysicsWorldFixture f;
+  PhysicsFixture f;
   GameObject& a = f.build(R"({"name": "A", "components": [{"type": "Rigidbody2D", "mass": 2, "angularDrag": 0}]})");
   GameObject& b = f.build(R"({"name": "B", "components": [{"type": "Rigidbody2D", "mass": 2, "angularDrag": 0}]})");
   auto* ra = a.getComponent<Rigidbody2D>();
@@ -39,7 +39,7 @@ TEST(Body, ForceActsOverOneStepImpulseAtOnce) {
 }
 
 TEST(Body, NoStepWhileTheTimeScaleIsZero) {
-  PhysicsWorldFixture f({0, -9.81f});
+  PhysicsFixture f({0, -9.81f});
   GameObject& o = f.build(R"({"name": "O", "components": [{"type": "Rigidbody2D"}]})");
   auto* rb = o.getComponent<Rigidbody2D>();
   rb->setVelocity({1, 0});
@@ -58,7 +58,7 @@ TEST(Body, NoStepWhileTheTimeScaleIsZero) {
 }
 
 TEST(Body, GameCodeMovesTeleportDynamicAndDriveKinematicBodies) {
-  PhysicsWorldFixture f;
+  PhysicsFixture f;
   GameObject& d = f.build(R"({"name": "D", "components": [{"type": "Rigidbody2D"}]})");
   GameObject& k = f.build(R"({"name": "K", "components": [{"type": "Rigidbody2D", "bodyType": "Kinematic"}]})");
   auto* rd = d.getComponent<Rigidbody2D>();
@@ -89,7 +89,7 @@ TEST(Body, GameCodeMovesTeleportDynamicAndDriveKinematicBodies) {
 }
 
 TEST(Body, OwnDynamicBodyUnderAMovingParentIsDrivenByPhysics) {
-  PhysicsWorldFixture f;
+  PhysicsFixture f;
   GameObject& parent = f.build(R"({"name": "P", "children": [
     {"name": "C", "position": [1, 0], "components": [{"type": "Rigidbody2D"}]}]})");
   GameObject& child = *parent.child(0);
@@ -103,7 +103,7 @@ TEST(Body, OwnDynamicBodyUnderAMovingParentIsDrivenByPhysics) {
 }
 
 TEST(Body, PolygonAddedWithoutOutlineTakesTheObjectsDefault) {
-  PhysicsWorldFixture f;
+  PhysicsFixture f;
   GameObject& o = f.build(R"({"name": "Knife", "components": [{"type": "OutlineSource"}, {"type": "Rigidbody2D"}]})");
   o.getComponent<OutlineSource>()->outline = {{0, 0.5f}, {-0.1f, -0.5f}, {0.1f, -0.5f}};
   auto* poly = o.addComponent<PolygonCollider2D>();

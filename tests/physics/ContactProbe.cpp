@@ -1,7 +1,7 @@
 #include "tests/physics/ContactProbe.h"
 
 #include "engine/core/World.h"
-#include "engine/physics/PhysicsWorld.h"
+#include "engine/physics/PhysicsModule.h"
 
 namespace tb::test {
 
@@ -12,7 +12,7 @@ int ContactProbe::count(bool trigger) const {
 }
 
 void ContactProbe::take(bool trigger, const Contact& c) {
-  hits.push_back({trigger, c.otherTag, c.otherObject, c.ownCollider, world().module<PhysicsWorld>().stepCount(),
+  hits.push_back({trigger, c.otherTag, c.otherObject, c.ownCollider, world().module<PhysicsModule>().stepCount(),
                   transform().position(), gameObject().isRemoved()});
   if (onHit) onHit(*this, c);
 }

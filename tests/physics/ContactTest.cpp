@@ -11,7 +11,7 @@ namespace tb::test {
 namespace {
 
 TEST(Contacts, TriggerAndSolidEnterOnceAfterTheStep) {
-  PhysicsWorldFixture f({0, -9.81f});
+  PhysicsFixture f({0, -9.81f});
   GameObject& ground = f.build(R"({"name": "Ground", "tag": "Ground",
     "components": [{"type": "BoxCollider2D", "size": [10, 1]}, {"type": "ContactProbe"}]})");
   f.build(R"({"name": "Zone", "tag": "Zone", "position": [0, 1.5],
@@ -39,7 +39,7 @@ TEST(Contacts, TriggerAndSolidEnterOnceAfterTheStep) {
 }
 
 TEST(Contacts, LayerChangeTakesEffectAtTheNextStep) {
-  PhysicsWorldFixture f({0, -9.81f});
+  PhysicsFixture f({0, -9.81f});
   PhysicsSettings s;
   s.setCollide(8, 0, false);
   f.physics().setSettings(s);
@@ -57,7 +57,7 @@ TEST(Contacts, LayerChangeTakesEffectAtTheNextStep) {
 }
 
 struct CrossingRegions {
-  PhysicsWorldFixture f;
+  PhysicsFixture f;
   GameObject* mover;
   std::vector<GameObject*> regions;
   CrossingRegions() {
@@ -116,7 +116,7 @@ TEST(Contacts, NoHookAfterTheObjectIsRemoved) {
 // A knife that sticks: its body goes, it becomes a child of the turning log,
 // its collider joins the log's body, and the next knife meets a "Knife".
 TEST(Contacts, StuckKnifeJoinsTheTurningLogAndReportsItsOwnTag) {
-  PhysicsWorldFixture f;
+  PhysicsFixture f;
   GameObject& log = f.build(R"({"name": "Log", "tag": "Trunk", "position": [0, 3],
     "components": [{"type": "Rigidbody2D", "bodyType": "Kinematic"}, {"type": "CircleCollider2D", "radius": 1}]})");
   const char* knifeJson = R"({"name": "Knife", "tag": "Knife", "position": [0, -2], "components": [

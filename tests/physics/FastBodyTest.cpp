@@ -12,7 +12,7 @@ TEST(FastBodies, KnifeNeverMissesAThinTriggerNorTunnelsThroughALog) {
   for (float speed : {25.0f, 32.0f, 40.0f})
     for (bool knifeIsTrigger : {false, true}) {
       SCOPED_TRACE(testing::Message() << "speed " << speed << (knifeIsTrigger ? ", trigger knife" : ", solid knife"));
-      PhysicsWorldFixture f;
+      PhysicsFixture f;
       f.build(R"({"name": "Thin", "tag": "Thin", "position": [0.03, 2.37],
         "components": [{"type": "BoxCollider2D", "size": [1, 0.02], "isTrigger": true}]})");
       f.build(R"({"name": "Log", "tag": "Trunk", "position": [0, 6],

@@ -10,7 +10,7 @@ namespace tb::test {
 namespace {
 
 TEST(Joints, HingeMotorTurnsAtItsSpeedWithinItsTorque) {
-  PhysicsWorldFixture f;
+  PhysicsFixture f;
   const char* json = R"({"name": "Wheel", "components": [{"type": "Rigidbody2D", "angularDrag": 0, "mass": 5},
     {"type": "BoxCollider2D"}, {"type": "HingeJoint2D", "useMotor": true,
      "motor": {"motorSpeed": 90, "maxMotorTorque": 10000}}]})";
@@ -37,7 +37,7 @@ TEST(Joints, HingeMotorTurnsAtItsSpeedWithinItsTorque) {
 }
 
 TEST(Joints, ChildrenHungOnATurningBodyFollowIt) {
-  PhysicsWorldFixture f;
+  PhysicsFixture f;
   GameObject& cluster = f.build(R"({"name": "Cluster", "components": [
     {"type": "Rigidbody2D", "mass": 10}, {"type": "CircleCollider2D", "radius": 0.3},
     {"type": "HingeJoint2D", "useMotor": true, "motor": {"motorSpeed": 90, "maxMotorTorque": 100000}}],
@@ -70,7 +70,7 @@ TEST(Joints, ChildrenHungOnATurningBodyFollowIt) {
 }
 
 TEST(Joints, RemovedConnectedBodyLeavesTheJointInactive) {
-  PhysicsWorldFixture f({0, -9.81f});
+  PhysicsFixture f({0, -9.81f});
   GameObject& anchor =
       f.build(R"({"name": "Anchor", "components": [{"type": "Rigidbody2D", "bodyType": "Kinematic"}]})");
   GameObject& bob = f.build(R"({"name": "Bob", "position": [2, 0], "components": [

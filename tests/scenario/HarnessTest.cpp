@@ -22,8 +22,8 @@ TEST(Harness, TwoRunsWithTheSameInputsGiveIdenticalDumps) {
   std::string error;
   ASSERT_TRUE(parseJson(dumps[0], v, error)) << error;
   EXPECT_EQ(v.find("frame")->asInt(), 90);
-  for (const char* key :
-       {"time", "scene", "store", "classWide", "objects", "log", "toasts", "sounds", "ads", "urls", "vibrations"})
+  for (const char* key : {"time", "scene", "orientation", "window", "store", "classWide", "objects", "log", "toasts",
+                          "sounds", "ads", "urls", "vibrations"})
     EXPECT_NE(v.find(key), nullptr) << key;
 }
 
@@ -71,7 +71,11 @@ INSTANTIATE_TEST_SUITE_P(
                       "Knife: TrignometricMovement.Nope: unknown field"},
         BadInvocation{"script_unknown_action", {"--headless"}, "0.5 tap\n1 jump\n", "s.txt:2: unknown action 'jump'"},
         BadInvocation{"script_bad_time", {"--headless"}, "soon tap\n", "s.txt:1: expected the time in seconds first"},
-        BadInvocation{"script_bad_key", {"--headless"}, "1 key space\n", "s.txt:1: key: expected back or delete"}),
+        BadInvocation{"script_bad_key", {"--headless"}, "1 key space\n", "s.txt:1: key: expected back or delete"},
+        BadInvocation{"script_unterminated_quote",
+                      {"--headless"},
+                      "0.5 tap\n1 click \"Canvas/Pl\n",
+                      "s.txt:2: unterminated quote"}),
     [](const ::testing::TestParamInfo<BadInvocation>& info) { return std::string(info.param.name); });
 
 TEST(Harness, SetOverridesAFieldAsTheSceneLoads) {

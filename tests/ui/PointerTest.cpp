@@ -7,20 +7,7 @@
 #include "engine/ui/PanelGroup.h"
 #include "engine/ui/UiModule.h"
 #include "tests/support/TestWorld.h"
-
-namespace tb::test {
-
-// Records the clicks bound to it.
-class Tally : public Component {
- public:
-  static inline std::vector<int> hits;
-  void Add(int n) { hits.push_back(n); }
-};
-
-}  // namespace tb::test
-
-using tb::test::Tally;
-TB_COMPONENT(Tally) { r.op("Add", &Tally::Add); }
+#include "tests/ui/Tally.h"
 
 namespace tb::test {
 namespace {
@@ -166,7 +153,7 @@ TEST_F(Pointer, AScriptClicksAButtonByPath) {
   EXPECT_EQ(Tally::hits, (std::vector<int>{2}));
   bool refused = false, leftOver = false;
   for (const auto& e : Log::entries()) {
-    refused = refused || e.message.find("'C/Panel/Inner' cannot be clicked") != std::string::npos;
+    refused = refused || e.message == "click C/Panel/Inner: the panel group 'C/Panel' lets the pointer through";
     leftOver = leftOver || e.message.find("no button at 'Overlay/Close'") != std::string::npos;
   }
   EXPECT_TRUE(refused) << "a hidden button refuses the click";

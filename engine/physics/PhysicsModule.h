@@ -5,11 +5,13 @@
 //      (transforms, layers, trigger flags, body settings, connected bodies);
 //   2. the Box2D step;
 //   3. a sweep of fast dynamic bodies against triggers, which Box2D checks
-//      only at the end of a step (so a thin trigger is never passed);
+//      only at the end of a step, so a thin trigger is never passed
+//      (TriggerSweep);
 //   4. write-back of the moved bodies' poses into their transforms;
 //   5. dispatch of the contacts that began in the step, buffered from Box2D's
-//      callbacks, to the colliders' objects (hooks may create and remove
-//      anything: nothing runs inside Box2D).
+//      callbacks, to the colliders' objects: hooks may create and remove
+//      anything, as nothing runs inside Box2D (ContactBuffer).
+// Colliders' shapes are built by FixtureBuilder.
 // Box2D reports no contact between two bodies that are both static or
 // kinematic; scenes give a moving trigger a dynamic body (gravity scale 0).
 //
@@ -25,8 +27,6 @@
 #include "engine/physics/PhysicsSettings.h"
 
 class b2Body;
-class b2Contact;
-class b2Fixture;
 class b2World;
 
 namespace tb {
@@ -36,10 +36,10 @@ class GameObject;
 class Joint2D;
 class Rigidbody2D;
 
-class PhysicsWorld : public Module {
+class PhysicsModule : public Module {
  public:
-  PhysicsWorld();
-  ~PhysicsWorld() override;
+  PhysicsModule();
+  ~PhysicsModule() override;
 
   void fixedStep(World& world, float dt) override;
   void sceneUnloading(World&) override;
@@ -61,29 +61,21 @@ class PhysicsWorld : public Module {
   void remove(Joint2D& joint);
   b2Body* ground() { return ground_; }
 
-  struct Impl;  // Box2D callbacks and step-local buffers (in the .cpp)
+  struct Impl;  // the layer filter, the contact buffer, the sweep and the fixture builder (in the .cpp)
 
  private:
-  // From the Box2D callbacks (inside the step: they only read and buffer).
-  bool shouldCollide(b2Fixture* a, b2Fixture* b);
-  void beginContact(b2Contact* contact);
-  void record(b2Fixture* a, b2Fixture* b, bool trigger, Vec2 point, Vec2 normal);
-  void sweepFastBodies();
   template <class T>
   static void eraseIndexed(std::vector<T*>& list, T& item);
   void syncBodies(float dt);
   void syncColliders();
   void syncJoints();
   void writeBack();
-  void dispatch(World& world);
 
   void createBody(Rigidbody2D& rb);
   void destroyBody(Rigidbody2D& rb);
   void applyMass(Rigidbody2D& rb);
   void detach(Collider2D& c);
   void attach(Collider2D& c);
-  void buildFixtures(Collider2D& c);
-  void destroyFixtures(Collider2D& c);
   void releaseJoint(Joint2D& j);
   void releaseJointsOf(b2Body* body);
 

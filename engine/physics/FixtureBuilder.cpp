@@ -1,0 +1,87 @@
+#include "engine/physics/FixtureBuilder.h"
+
+#include <box2d/box2d.h>
+
+#include <glm/gtc/matrix_transform.hpp>
+#include <string>
+
+#include "engine/base/Log.h"
+#include "engine/core/GameObject.h"
+#include "engine/physics/Box2DMath.h"
+#include "engine/physics/Outline.h"
+
+namespace tb {
+
+void FixtureBuilder::destroy(Collider2D& c) {
+  for (b2Fixture* f : c.fixtures_) c.anchor_->DestroyFixture(f);
+  c.fixtures_.clear();
+}
+
+void FixtureBuilder::build(Collider2D& c) {
+  shapes_.clear();
+  std::string error;
+  auto bad = [&](const std::string& what) {
+    if (!c.reportedBadShape_) Log::error(c.gameObject().path() + ": " + c.type().name + ": " + what);
+    c.reportedBadShape_ = true;
+  };
+  if (!c.shapes(shapes_, error)) return bad(error);
+  // Local units to the anchor body's frame: the object's full transform
+  // (scale included) relative to the body's position and turn.
+  const Transform& a = c.anchorObject_->transform();
+  const Vec3 ap = a.position();
+  const glm::mat4 bodyPose = glm::translate(glm::mat4(1.0f), Vec3(ap.x, ap.y, 0)) * glm::mat4_cast(turnZ(angleOf(a)));
+  const glm::mat4 m = glm::inverse(bodyPose) * c.transform().localToWorld();
+  auto map = [&](Vec2 p) {
+    glm::vec4 r = m * glm::vec4(p.x + c.offset.x, p.y + c.offset.y, 0, 1);
+    return b2Vec2(r.x, r.y);
+  };
+  b2FixtureDef fd;
+  fd.density = 1;
+  fd.friction = c.friction;
+  fd.restitution = c.bounciness;
+  fd.isSensor = c.isTrigger;
+  fd.userData.pointer = reinterpret_cast<std::uintptr_t>(&c);
+  c.appliedTrigger_ = c.isTrigger;
+  for (const ColliderShape& s : shapes_) {
+    std::vector<Vec2> pts;
+    for (Vec2 p : s.points) pts.push_back(toVec(map(p)));
+    if (s.kind == ColliderShape::Kind::Circle) {
+      b2CircleShape circle;
+      circle.m_p = map(s.center);
+      const float sx = glm::length(Vec2(m[0])), sy = glm::length(Vec2(m[1]));
+      circle.m_radius = s.radius * std::max(sx, sy);
+      if (!(circle.m_radius > b2_linearSlop)) return bad("the circle is too small at this scale");
+      fd.shape = &circle;
+      c.fixtures_.push_back(c.anchor_->CreateFixture(&fd));
+    } else if (s.kind == ColliderShape::Kind::Polygon) {
+      error = convexPieces(pts, pieces_);
+      if (!error.empty()) return bad(error + " (at the object's scale)");
+      for (const auto& piece : pieces_) {
+        b2Vec2 v[b2_maxPolygonVertices];
+        for (std::size_t i = 0; i < piece.size(); ++i) v[i] = toB2(piece[i]);
+        b2PolygonShape poly;
+        poly.Set(v, static_cast<int32>(piece.size()));
+        fd.shape = &poly;
+        c.fixtures_.push_back(c.anchor_->CreateFixture(&fd));
+      }
+    } else {
+      error = checkPolyline(pts);
+      if (!error.empty()) return bad(error + " (at the object's scale)");
+      std::vector<b2Vec2> v;
+      for (Vec2 p : pts) v.push_back(toB2(p));
+      if (v.size() == 2) {
+        b2EdgeShape edge;
+        edge.SetTwoSided(v[0], v[1]);
+        fd.shape = &edge;
+        c.fixtures_.push_back(c.anchor_->CreateFixture(&fd));
+      } else {
+        b2ChainShape chain;
+        chain.CreateChain(v.data(), static_cast<int32>(v.size()), v.front(), v.back());
+        fd.shape = &chain;
+        c.fixtures_.push_back(c.anchor_->CreateFixture(&fd));
+      }
+    }
+  }
+}
+
+}  // namespace tb

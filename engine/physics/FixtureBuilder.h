@@ -1,0 +1,28 @@
+#pragma once
+// Builds a collider's Box2D fixtures on its anchor body (its own body's, or
+// its own static one) from the collider's outline: points go from the
+// object's local units, scale and offset included, into the anchor body's
+// frame; concave outlines become convex pieces, polylines edges or chains.
+// A shape that cannot be built (degenerate at this scale) builds nothing and
+// logs once per collider until it is built again.
+
+#include <vector>
+
+#include "engine/base/Math.h"
+#include "engine/physics/Collider2D.h"
+
+namespace tb {
+
+class FixtureBuilder {
+ public:
+  // Needs the collider's anchor body and object set (see PhysicsModule::attach).
+  void build(Collider2D& c);
+  static void destroy(Collider2D& c);
+
+ private:
+  // Scratch lists, kept for their capacity.
+  std::vector<ColliderShape> shapes_;
+  std::vector<std::vector<Vec2>> pieces_;
+};
+
+}  // namespace tb
