@@ -3,6 +3,7 @@
 #include "engine/core/LoadContext.h"
 #include "engine/core/World.h"
 #include "game/ads/DailyRewards.h"
+#include "game/ads/PanelChecks.h"
 #include "game/ads/RewardMessage.h"
 
 namespace tb {
@@ -31,31 +32,21 @@ TB_COMPONENT(DailyRewardsInterface) {
 }
 
 bool DailyRewardsInterface::validate(LoadContext& ctx) const {
-  struct Required {
-    const char* name;
-    bool set;
-  };
-  const Required required[] = {{"canvas", canvas.isSet()},
-                               {"dailyRewardPrefab", dailyRewardPrefab.isSet()},
-                               {"panelReward", panelReward.isSet()},
-                               {"textReward", textReward.isSet()},
-                               {"buttonCloseReward", buttonCloseReward.isSet()},
-                               {"buttonClaimGo", buttonClaimGo.isSet()},
-                               {"buttonCloseGo", buttonCloseGo.isSet()},
-                               {"buttonClaim", buttonClaim.isSet()},
-                               {"buttonClose", buttonClose.isSet()},
-                               {"textTimeDue", textTimeDue.isSet()},
-                               {"dailyRewardsGroup", dailyRewardsGroup.isSet()}};
-  bool ok = true;
-  for (const Required& r : required)
-    if (!r.set) ok = ctx.fail(std::string("DailyRewardsInterface.") + r.name + ": required");
+  bool ok = checkRequired(ctx, {{"canvas", canvas.isSet()},
+                                {"dailyRewardPrefab", dailyRewardPrefab.isSet()},
+                                {"panelReward", panelReward.isSet()},
+                                {"textReward", textReward.isSet()},
+                                {"buttonCloseReward", buttonCloseReward.isSet()},
+                                {"buttonClaimGo", buttonClaimGo.isSet()},
+                                {"buttonCloseGo", buttonCloseGo.isSet()},
+                                {"buttonClaim", buttonClaim.isSet()},
+                                {"buttonClose", buttonClose.isSet()},
+                                {"textTimeDue", textTimeDue.isSet()},
+                                {"dailyRewardsGroup", dailyRewardsGroup.isSet()}});
   if (GameObject* prefab = dailyRewardPrefab.get(); prefab && !prefab->getComponent<DailyRewardUI>())
-    ok = ctx.fail("DailyRewardsInterface.dailyRewardPrefab: the entry template needs a DailyRewardUI");
-  if (Canvas* c = canvas.get())
-    for (const GameObject* o = &gameObject(); o; o = o->parent())
-      if (o == &c->gameObject())
-        return ctx.fail("DailyRewardsInterface.canvas: must not hold the panel (hiding it would switch the panel off)");
-  return ok;
+    ok = failAt(ctx, "dailyRewardPrefab", "the entry template needs a DailyRewardUI");
+  Canvas* c = canvas.get();
+  return checkCanvasApart(ctx, "canvas", c ? &c->gameObject() : nullptr, gameObject()) && ok;
 }
 
 void DailyRewardsInterface::setShown(const ObjectRef& object, bool shown) {

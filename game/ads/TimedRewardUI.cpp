@@ -1,6 +1,6 @@
 #include "game/ads/TimedRewardUI.h"
 
-#include "engine/core/LoadContext.h"
+#include "game/ads/PanelChecks.h"
 
 namespace tb {
 
@@ -14,8 +14,7 @@ TB_COMPONENT(TimedRewardUI) {
 }
 
 bool TimedRewardUI::validate(LoadContext& ctx) const {
-  if (!button.isSet()) return ctx.fail("TimedRewardUI.button: a list entry needs its button");
-  return true;
+  return button.isSet() || failAt(ctx, "button", "a list entry needs its button");
 }
 
 void TimedRewardUI::Initialize() {

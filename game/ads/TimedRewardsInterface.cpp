@@ -5,6 +5,7 @@
 #include "engine/core/World.h"
 #include "engine/services/AndroidBridge.h"
 #include "game/ads/AdManager.h"
+#include "game/ads/PanelChecks.h"
 #include "game/ads/RewardMessage.h"
 #include "game/ads/TimedRewards.h"
 
@@ -30,31 +31,18 @@ TB_COMPONENT(TimedRewardsInterface) {
 }
 
 bool TimedRewardsInterface::validate(LoadContext& ctx) const {
-  struct Required {
-    const char* name;
-    bool set;
-  };
-  const Required required[] = {{"canvas", canvas.isSet()},
-                               {"buttonClaim", buttonClaim.isSet()},
-                               {"textInfo", textInfo.isSet()},
-                               {"panelReward", panelReward.isSet()},
-                               {"textReward", textReward.isSet()},
-                               {"buttonCloseReward", buttonCloseReward.isSet()},
-                               {"panelAvailableRewards", panelAvailableRewards.isSet()},
-                               {"rewardPrefab", rewardPrefab.isSet()},
-                               {"rewardsGroup", rewardsGroup.isSet()}};
-  bool ok = true;
-  for (const Required& r : required)
-    if (!r.set) ok = ctx.fail(std::string("TimedRewardsInterface.") + r.name + ": required");
+  bool ok = checkRequired(ctx, {{"canvas", canvas.isSet()},
+                                {"buttonClaim", buttonClaim.isSet()},
+                                {"textInfo", textInfo.isSet()},
+                                {"panelReward", panelReward.isSet()},
+                                {"textReward", textReward.isSet()},
+                                {"buttonCloseReward", buttonCloseReward.isSet()},
+                                {"panelAvailableRewards", panelAvailableRewards.isSet()},
+                                {"rewardPrefab", rewardPrefab.isSet()},
+                                {"rewardsGroup", rewardsGroup.isSet()}});
   if (GameObject* prefab = rewardPrefab.get(); prefab && !prefab->getComponent<TimedRewardUI>())
-    ok = ctx.fail("TimedRewardsInterface.rewardPrefab: the entry template needs a TimedRewardUI");
-  if (GameObject* c = canvas.get())
-    for (const GameObject* o = &gameObject(); o; o = o->parent())
-      if (o == c)
-        return ctx.fail(
-            "TimedRewardsInterface.canvas: must not hold the panel (hiding it would switch the "
-            "panel off)");
-  return ok;
+    ok = failAt(ctx, "rewardPrefab", "the entry template needs a TimedRewardUI");
+  return checkCanvasApart(ctx, "canvas", canvas.get(), gameObject()) && ok;
 }
 
 void TimedRewardsInterface::setShown(const ObjectRef& object, bool shown) {
