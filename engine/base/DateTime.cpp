@@ -3,6 +3,7 @@
 #include <cctype>
 #include <cstdint>
 #include <cstdio>
+#include <limits>
 
 namespace tb {
 
@@ -95,6 +96,9 @@ bool parseIso8601(const std::string& s, SystemTime& out, int* offsetOut) {
     return false;
   long long days = daysFromCivil(year, static_cast<unsigned>(month), static_cast<unsigned>(day));
   long long secs = days * 86400 + hour * 3600 + minute * 60 + second - offsetMinutes * 60;
+  // The system clock counts nanoseconds in 64 bits: about the years 1678 to 2261.
+  constexpr long long limit = std::numeric_limits<SystemTime::rep>::max() / 1'000'000'000 - 1;
+  if (secs > limit || secs < -limit) return false;
   out = SystemTime(std::chrono::duration_cast<SystemTime::duration>(std::chrono::seconds(secs) +
                                                                     std::chrono::nanoseconds(fractionNs)));
   if (offsetOut) *offsetOut = offsetMinutes;

@@ -28,7 +28,8 @@ namespace tb {
 using SystemTime = std::chrono::system_clock::time_point;
 
 // Accepts YYYY-MM-DDTHH:MM[:SS[.fraction]] followed by Z, ±HH:MM or nothing
-// (then UTC). False on anything else, including impossible dates. The offset
+// (then UTC). False on anything else, including impossible dates and dates
+// the system clock cannot hold (before 1678 or after 2261). The offset
 // found in the text (0 for Z or none) goes to `offsetMinutes` when given.
 bool parseIso8601(const std::string& text, SystemTime& out, int* offsetMinutes = nullptr);
 // UTC as "YYYY-MM-DDTHH:MM:SS.fffffffZ" (seven fraction digits).

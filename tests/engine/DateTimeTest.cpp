@@ -89,6 +89,8 @@ TEST(DateTime, ComponentsSystemTimeAndTheLogForm) {
   int offset = 99;
   ASSERT_TRUE(parseIso8601("2026-12-23T10:15:42-04:00", s, &offset));
   EXPECT_EQ(offset, -240);
+  EXPECT_FALSE(parseIso8601("9999-12-31T23:59:00Z", s)) << "beyond what the system clock holds";
+  EXPECT_FALSE(parseIso8601("1000-01-01T00:00:00Z", s));
 }
 
 TEST(DateTime, ArithmeticSaturatesAtTheEnds) {
