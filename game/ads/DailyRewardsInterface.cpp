@@ -144,6 +144,7 @@ void DailyRewardsInterface::UpdateUI() {
     if (Text* t = textTimeDue.get()) t->text = "You can claim your reward!";
   }
   readyToClaim = due;
+  shownSeconds_ = -1;
 }
 
 void DailyRewardsInterface::SnapToReward() {
@@ -165,6 +166,9 @@ void DailyRewardsInterface::update() {
   if (readyToClaim || !calendar || !calendar->isInitialized) return;
   const TimeSpan due = calendar->lastRewardTime + TimeSpan::fromHours(24) - calendar->now;
   if (due.totalSeconds() > 0) {
+    const std::int64_t whole = due.ticks() / TimeSpan::ticksPerSecond;  // the text changes once a second
+    if (whole == shownSeconds_) return;
+    shownSeconds_ = whole;
     if (Text* t = textTimeDue.get()) t->text = clockText(due);
   } else {
     readyToClaim = true;

@@ -7,6 +7,7 @@
 // panel created after it has started (its scene loaded again) takes the
 // calendar as it is, as if it had just announced its start.
 
+#include <cstdint>
 #include <vector>
 
 #include "engine/audio/AudioSource.h"
@@ -70,6 +71,7 @@ class DailyRewardsInterface : public Component {
   static void setShown(const ObjectRef& object, bool shown);
 
   bool readyToClaim = false;
+  std::int64_t shownSeconds_ = -1;  // the countdown's whole seconds last written
   std::vector<Ref<DailyRewardUI>> dailyRewardsUI;
   Event<int>::Token claimToken_ = 0;
   Event<bool, std::string>::Token initToken_ = 0;

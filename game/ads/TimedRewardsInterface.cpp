@@ -125,11 +125,16 @@ void TimedRewardsInterface::InitializeRewardsUI() {
 void TimedRewardsInterface::update() {
   TimedRewards* timer = TimedRewards::instance();
   if (!timer || timer->timer.totalSeconds() <= 0) return;
+  // The text changes once a second; build it only then.
+  const std::int64_t whole = timer->timer.ticks() / TimeSpan::ticksPerSecond;
+  if (whole == shownSeconds_) return;
+  shownSeconds_ = whole;
   if (Text* t = textInfo.get()) t->text = clockText(timer->timer);
 }
 
 void TimedRewardsInterface::OnCanClaim() {
   setInteractable(true);
+  shownSeconds_ = -1;
   if (Text* t = textInfo.get()) t->text = "Reward Ready!";
 }
 

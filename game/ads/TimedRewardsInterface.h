@@ -10,6 +10,7 @@
 // has started (its scene loaded again) takes the timer as it is: shown, and
 // ready at once when a claim is open.
 
+#include <cstdint>
 #include <vector>
 
 #include "engine/audio/AudioSource.h"
@@ -66,6 +67,7 @@ class TimedRewardsInterface : public Component {
   std::vector<Ref<TimedRewardUI>> rewardsUI;
   bool onReward = false;
   bool onReward1 = false;
+  std::int64_t shownSeconds_ = -1;  // the countdown's whole seconds last written
   Event<>::Token canClaimToken_ = 0;
   Event<bool, std::string>::Token initToken_ = 0;
 };
