@@ -9,6 +9,7 @@
 #include "engine/base/DateTime.h"
 #include "engine/base/Log.h"
 #include "engine/core/DataBlocks.h"
+#include "engine/core/WorldInternals.h"
 #include "engine/io/Json.h"
 #include "engine/io/StateDump.h"
 
@@ -103,10 +104,10 @@ int App::init() {
   std::vector<std::string> errors;
   Value settings;
   readSettings(options_.settingsFile, settings, errors);
-  w.setSettings(std::move(settings));
+  internals(w).setSettings(std::move(settings));
 
   const std::string root = findRoot(options_.root);
-  w.setDataRoot(root);
+  internals(w).setDataRoot(root);
   loader_ = std::make_unique<SceneLoader>(w, root);
   std::vector<Override> overrides;
   for (const auto& text : options_.overrides) {
@@ -121,7 +122,7 @@ int App::init() {
   std::string error;
   if (!loader_->loadBuildList(error))
     errors.push_back(error);
-  else if (static_cast<std::size_t>(options_.scene) >= w.buildList().size())
+  else if (static_cast<std::size_t>(options_.scene) >= internals(w).buildList().size())
     errors.push_back("--scene: there is no build index " + std::to_string(options_.scene));
   if (errors.empty()) loader_->validateAll(errors);
   if (!errors.empty()) {
@@ -131,7 +132,7 @@ int App::init() {
 
   if (!addEngineModules(*this, w, options_)) return exitBadInput;
   if (options_.headlessForced) Log::info("no display: running headless");
-  if (!w.loadSceneNow(options_.scene)) return exitBadInput;
+  if (!internals(w).loadSceneNow(options_.scene)) return exitBadInput;
   return exitOk;
 }
 
@@ -199,9 +200,9 @@ int App::run() {
       dt = std::chrono::duration<float>(now - last).count();
       last = now;
     }
-    w.frame(dt);
+    internals(w).frame(dt);
   }
-  w.shutdown();
+  internals(w).shutdown();
   if (!options_.screenshotFile.empty()) w.captureScreen(options_.screenshotFile);
   if (!options_.dumpFile.empty() && !writeDump(options_.dumpFile)) {
     std::fprintf(stderr, "twinblade: --dump: cannot write '%s'\n", options_.dumpFile.c_str());

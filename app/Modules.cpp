@@ -8,6 +8,7 @@
 #include "app/bots/KnifeBot.h"
 #include "engine/anim/AnimationModule.h"
 #include "engine/audio/AudioModule.h"
+#include "engine/core/WorldInternals.h"
 #include "engine/gfx/RenderModule.h"
 #include "engine/gfx/WindowModule.h"
 #include "engine/physics/PhysicsModule.h"
@@ -29,7 +30,7 @@ bool addEngineModules(App& app, World& world, const Options& options) {
       std::fprintf(stderr, "twinblade: %s (run with --headless to play without a display)\n", error.c_str());
       return false;
     }
-    world.addModule(std::move(window));
+    internals(world).addModule(std::move(window));
   }
   // --data-dir, else the per-user data folder; empty when there is none (the
   // store then stays in memory, screenshots go to the working folder)
@@ -39,7 +40,7 @@ bool addEngineModules(App& app, World& world, const Options& options) {
     auto store = dir.empty() ? std::make_unique<StoreModule>() : std::make_unique<StoreModule>(dir);
     for (const auto& [key, value] : options.prefInts) store->store().setInt(key, value);
     for (const auto& [key, value] : options.prefTexts) store->store().setText(key, value);
-    world.addModule(std::move(store));
+    internals(world).addModule(std::move(store));
   }
   // 3. the services (ads, web, toasts) -- before the UI, so a full-screen ad takes the pointer first
   world.module<ServicesModule>().configure({.headless = options.headless,
@@ -48,7 +49,7 @@ bool addEngineModules(App& app, World& world, const Options& options) {
                                             .dataDir = dir.empty() ? std::string(".") : dir,
                                             .seed = options.seed});
   // 4. the UI (selection, clicks)
-  world.addModule(std::make_unique<UiModule>());
+  internals(world).addModule(std::make_unique<UiModule>());
   // 5. physics
   world.module<PhysicsModule>();
   // 6. animation, particles, camera shake
@@ -59,9 +60,9 @@ bool addEngineModules(App& app, World& world, const Options& options) {
   AudioModule& audio = world.module<AudioModule>();
   if (!options.headless) audio.openDevice();
   // 8. drawing, last: it draws what every other module left for this frame
-  world.addModule(std::make_unique<RenderModule>());
+  internals(world).addModule(std::make_unique<RenderModule>());
   // 9. the autoplay bots, after the platform has filled the frame's input
-  if (options.autoplay) world.addModule(std::make_unique<KnifeBot>());
+  if (options.autoplay) internals(world).addModule(std::make_unique<KnifeBot>());
   return true;
 }
 

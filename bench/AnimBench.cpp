@@ -18,7 +18,7 @@
 #include "engine/anim/Animator.h"
 #include "engine/base/Log.h"
 #include "engine/core/TypeInfo.h"
-#include "engine/core/World.h"
+#include "engine/core/WorldInternals.h"
 #include "engine/io/Json.h"
 #include "engine/io/SceneLoader.h"
 
@@ -63,7 +63,7 @@ int main(int argc, char** argv) {
       {"target": "BenchTint.color", "keys": [[0, [1, 1, 1, 1]], [0.5, [1, 0, 0, 0.5]], [1, [1, 1, 1, 1]]]}]}]})");
 
   World world;
-  world.setDataRoot(root.string());
+  internals(world).setDataRoot(root.string());
   SceneLoader loader(world, root.string());
   Value def;
   std::string error;
@@ -77,14 +77,14 @@ int main(int argc, char** argv) {
       return 1;
     }
   const float dt = 1.0f / 60;
-  for (int i = 0; i < 10; ++i) world.frame(dt);
+  for (int i = 0; i < 10; ++i) internals(world).frame(dt);
 
   const long before = gAllocations.load();
   constexpr int countedFrames = 100;
-  for (int i = 0; i < countedFrames; ++i) world.frame(dt);
+  for (int i = 0; i < countedFrames; ++i) internals(world).frame(dt);
   const double allocationsPerFrame = double(gAllocations.load() - before) / countedFrames;
 
-  const double engine = bench::nsPerCall([&] { world.frame(dt); }, iterations, trials);
+  const double engine = bench::nsPerCall([&] { internals(world).frame(dt); }, iterations, trials);
 
   // The bare side: the same keys, sampled and written straight into the same objects.
   struct Bare {

@@ -12,7 +12,7 @@
 #include "bench/BenchUtil.h"
 #include "engine/base/Log.h"
 #include "engine/core/TypeInfo.h"
-#include "engine/core/World.h"
+#include "engine/core/WorldInternals.h"
 
 namespace tb {
 
@@ -61,8 +61,8 @@ int main(int argc, char** argv) {
 
   World world;
   for (int i = 0; i < objects; ++i) world.createObject(std::string("o")).addComponent<Spinner>();
-  world.frame(1.0f / 60);  // start hooks
-  double engine = bench::nsPerCall([&] { world.frame(1.0f / 60); }, iterations, trials);
+  internals(world).frame(1.0f / 60);  // start hooks
+  double engine = bench::nsPerCall([&] { internals(world).frame(1.0f / 60); }, iterations, trials);
 
   // Laid out one after another, as the engine's component pool lays them out.
   std::vector<BareSpinner> storage(objects);

@@ -24,6 +24,7 @@
 #include "app/App.h"
 #include "bench/BenchUtil.h"
 #include "engine/base/Log.h"
+#include "engine/core/WorldInternals.h"
 #include "engine/gfx/RenderModule.h"
 #include "engine/gfx/RenderStats.h"
 #include "engine/io/Json.h"
@@ -165,13 +166,13 @@ int main(int argc, char** argv) {
   RenderModule& rm = *w.findModule<RenderModule>();
   RenderTarget* target = rm.offscreen(w);
   for (int i = 0; i < 240; ++i) {  // the pulsing fruit visits its sizes
-    w.frame(1.0f / 60);
+    internals(w).frame(1.0f / 60);
     rm.drawFrame(w, *target);
   }
   const auto before = RenderStats::rasterisations;
   const int steady = 120;
   for (int i = 0; i < steady; ++i) {
-    w.frame(1.0f / 60);
+    internals(w).frame(1.0f / 60);
     rm.drawFrame(w, *target);
   }
   const double rasterisations = double(RenderStats::rasterisations - before) / steady;

@@ -15,7 +15,7 @@
 #include "bench/BenchUtil.h"
 #include "engine/ads/MobileAds.h"
 #include "engine/base/Log.h"
-#include "engine/core/World.h"
+#include "engine/core/WorldInternals.h"
 #include "engine/services/ServicesModule.h"
 
 namespace {
@@ -67,15 +67,15 @@ int main(int argc, char** argv) {
   World world;
   auto& services = world.module<ServicesModule>();
   services.configure({});
-  world.frame(1.0f / 60);
-  const double idle = bench::nsPerCall([&] { world.frame(1.0f / 60); }, iterations, trials);
+  internals(world).frame(1.0f / 60);
+  const double idle = bench::nsPerCall([&] { internals(world).frame(1.0f / 60); }, iterations, trials);
 
   ads::AdsSettings s;
   s.loadLatency = 1e9f;  // the answer never comes: every frame ticks the network
   services.ads().setSettings(s);
   ads::RewardedAd::load("bench", ads::AdRequest(), nullptr);
-  world.frame(1.0f / 60);
-  const double busy = bench::nsPerCall([&] { world.frame(1.0f / 60); }, iterations, trials);
+  internals(world).frame(1.0f / 60);
+  const double busy = bench::nsPerCall([&] { internals(world).frame(1.0f / 60); }, iterations, trials);
 
   PingPong pp;
   const double baseline = bench::nsPerCall([&] { pp.roundTrip(); }, iterations, trials);

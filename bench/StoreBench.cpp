@@ -21,7 +21,7 @@
 #include "bench/BenchUtil.h"
 #include "engine/base/Log.h"
 #include "engine/core/TypeInfo.h"
-#include "engine/core/World.h"
+#include "engine/core/WorldInternals.h"
 #include "engine/store/Prefs.h"
 #include "engine/store/PrefsFile.h"
 #include "engine/store/StoreModule.h"
@@ -121,7 +121,7 @@ int main(int argc, char** argv) {
   double setget, mapSetget;
   {
     World world;
-    world.addModule(std::make_unique<StoreModule>(folder.path + "/setget"));
+    internals(world).addModule(std::make_unique<StoreModule>(folder.path + "/setget"));
     int i = 0;
     const int iterations = quick ? 200000 : 2000000;
     const int trials = quick ? 7 : 21;
@@ -171,10 +171,10 @@ int main(int argc, char** argv) {
   double frameSetP99, frameNoneP99;
   {
     World world;
-    world.addModule(std::make_unique<StoreModule>(folder.path + "/frame"));
+    internals(world).addModule(std::make_unique<StoreModule>(folder.path + "/frame"));
     for (int i = 0; i < 1000; ++i) world.createObject("o").addComponent<BenchSpinner>();
     world.createObject("reward").addComponent<BenchRewarder>();
-    world.frame(1.0f / 60);
+    internals(world).frame(1.0f / 60);
     const int frames = quick ? 20000 : 200000;
     std::vector<double> set, none;
     set.reserve(frames);
@@ -182,13 +182,13 @@ int main(int argc, char** argv) {
     for (int f = 0; f < 2 * frames; ++f) {
       BenchRewarder::saving = f % 2 == 0;
       const auto t = Clock::now();
-      world.frame(1.0f / 60);
+      internals(world).frame(1.0f / 60);
       (BenchRewarder::saving ? set : none).push_back(nsSince(t));
     }
     frameSetP99 = percentile(set, 0.99);
     frameNoneP99 = percentile(none, 0.99);
     std::printf("frame p50: setting %.0f ns, none %.0f ns\n", percentile(set, 0.5), percentile(none, 0.5));
-    world.shutdown();
+    internals(world).shutdown();
   }
 
   std::printf("set+get:          %.1f ns (unordered_map %.1f ns)\n", setget, mapSetget);

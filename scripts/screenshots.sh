@@ -1,19 +1,24 @@
 #!/bin/sh
-# Regenerates docs/screens/: runs every scripts/screens/*.script headless from
-# the repository's root. A script's "# args: ..." line gives the run's options
-# (scene, --now, --pref ...); its own "screenshot" lines name the pictures.
-# Each run gets a fresh data folder, so saved progress never leaks between them.
-set -eu
-root=$(cd "$(dirname "$0")/.." && pwd)
-bin=${TWINBLADE:-$root/build/app/twinblade}
-cd "$root"
+# Regenerates docs/screens/: runs every scripts/screens/*.script headless, from
+# the repository's root, with a fresh data folder each. A script's header names
+# its scene and extra options:
+#   # scene: knife
+#   # args: --pref COINS=35
+# and its "screenshot docs/screens/NAME.png" lines write the pictures.
+set -e
+cd "$(dirname "$0")/.."
+bin=${TWINBLADE:-build/app/twinblade}
 mkdir -p docs/screens
 for script in scripts/screens/*.script; do
-  args=$(sed -n 's/^# args: //p' "$script")
+  scene=$(sed -n 's/^# scene: *//p' "$script" | head -n 1)
+  args=$(sed -n 's/^# args: *//p' "$script" | head -n 1)
   data=$(mktemp -d)
-  # shellcheck disable=SC2086  # the options are words
-  SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy "$bin" --headless $args --data-dir "$data" --seconds 60 \
-    --script "$script" >/dev/null 2>&1
+  # shellcheck disable=SC2086 # the args line is a list of options
+  if ! "$bin" --headless --scene "${scene:-0}" --data-dir "$data" $args --script "$script" > "$data/log" 2>&1; then
+    cat "$data/log"
+    rm -rf "$data"
+    exit 1
+  fi
   rm -rf "$data"
   echo "$script"
 done

@@ -57,14 +57,15 @@ void KnifeBot::platformEvents(World& world) {
     in.pointerHeld = false;
     release_ = false;
   }
-  const auto* game = world.findObjectOfType<Game_Controller>();
-  if (!game) return;
-  // A player sees the scene before pressing anything: nothing before its start step has run.
-  if (game->handle() != game_) {
-    game_ = game->handle();
-    nextActionAt_ = world.time().unscaledTime + 0.5;
-  }
+  if (!game_) return;
   play(world);
+}
+
+void KnifeBot::sceneLoaded(World& world) {
+  game_ = world.findObjectOfType<Game_Controller>();
+  supply_ = world.findObjectOfType<Knife_Manager>();
+  // A player sees the scene before pressing anything: nothing before its start step has run.
+  nextActionAt_ = world.time().unscaledTime + 0.5;
 }
 
 void KnifeBot::tap(World& world) {
@@ -82,10 +83,12 @@ void KnifeBot::click(World& world, const char* path) {
 }
 
 void KnifeBot::play(World& world) {
-  const Game_Controller* game = world.findObjectOfType<Game_Controller>();
+  const Game_Controller* game = game_.get();
   const double now = world.time().unscaledTime;
   // The log's turn in the frame just past.
-  GameObject* log = world.findWithTag("Trunk");
+  // The log stays the same for a level: look for another only once it is gone.
+  GameObject* log = world.object(log_);
+  if (!log) log = world.findWithTag("Trunk");
   float turn = 0;
   bool turnKnown = false;
   if (log) {
@@ -132,7 +135,7 @@ void KnifeBot::play(World& world) {
 
 bool KnifeBot::throwIsSafe(World& world, float turnPerFrame) {
   // The waiting knife: a knife of the supply that still has its controller and does not move yet.
-  const auto* supply = world.findObjectOfType<Knife_Manager>();
+  const Knife_Manager* supply = supply_.get();
   if (!supply) return false;
   const GameObject* knife = nullptr;
   const Knife_Controller* controller = nullptr;

@@ -14,8 +14,12 @@
 
 #include "engine/core/Handle.h"
 #include "engine/core/Module.h"
+#include "engine/core/Refs.h"
 
 namespace tb {
+
+class Game_Controller;
+class Knife_Manager;
 
 struct KnifeBotSettings {
   bool useContinue = false;  // on game over, try a continue by video before restarting
@@ -30,6 +34,7 @@ class KnifeBot : public Module {
  public:
   KnifeBot();
   void platformEvents(World& world) override;
+  void sceneLoaded(World& world) override;
 
  private:
   void play(World& world);
@@ -38,7 +43,9 @@ class KnifeBot : public Module {
   void click(World& world, const char* path);
 
   KnifeBotSettings settings_;
-  Handle game_;  // the Game_Controller of the scene being played
+  // The scene's controller and knife supply, found when a scene loads.
+  Ref<Game_Controller> game_;
+  Ref<Knife_Manager> supply_;
   bool release_ = false;
   double nextActionAt_ = 0;  // unscaled seconds: buttons are pressed one at a time
   // The log as last seen, to measure its turn per frame.

@@ -244,7 +244,7 @@ void AdsService::open(std::uint64_t showTicket, const std::shared_ptr<detail::Fu
   presenting_ = Presenting{ad, showTicket, world_.time().unscaledTime, false,
                            static_cast<int>(std::ceil(settings_.rewardedSeconds - 1e-9))};
   pressed_ = false;
-  world_.input().focusChanges.push_back(false);  // dispatched in step 2 of this frame
+  world_.input().focusChanges.push_back(false);  // dispatched in FrameStep::Focus of this frame
   overlaysChanged_ = true;
 }
 

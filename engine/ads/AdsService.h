@@ -6,7 +6,7 @@
 //
 // The network raises every answer on its own thread; this side re-posts each
 // one with World::post, so load callbacks, closed and failed-to-open handlers
-// and earned rewards run on the main thread in step 1 of a frame, before any
+// and earned rewards run on the main thread in FrameStep::PlatformEvents, before any
 // game hook of that frame.
 //
 // A full-screen ad opens in the frame after show() and the app loses focus in

@@ -11,6 +11,11 @@
 //
 // Handles are small values: an empty handle reads false, and a handle whose
 // world is gone answers nothing and never crashes.
+//
+// Every handler given here is kept by the service, which outlives scenes: an
+// answer may arrive after a scene load removed the component that asked. A
+// handler that touches a component is wrapped with that component's guard()
+// (Component.h), so that it does nothing once the component is gone.
 
 #include <functional>
 #include <memory>

@@ -1,13 +1,14 @@
 #include "engine/core/Component.h"
 
-#include "engine/core/World.h"
+#include "engine/base/Log.h"
+#include "engine/core/WorldInternals.h"
 
 namespace tb {
 
 Transform& Component::transform() const { return owner_->transform(); }
 World& Component::world() const { return owner_->world(); }
 
-void Component::setEnabled(bool on) { owner_->world().setEnabledImpl(*this, on); }
+void Component::setEnabled(bool on) { internals(owner_->world()).setEnabled(*this, on); }
 
 void Component::invoke(std::string_view operation, float delay) {
   World& w = world();
@@ -29,9 +30,20 @@ bool Component::isInvoking(std::string_view operation) const {
   return world().scheduler().isInvoking(handle_, operation);
 }
 
-void Component::startRoutine(Routine routine) {
+GameObject* Component::instantiate(const ObjectRef& original, Vec3 position, GameObject* parent) {
+  if (!original) {
+    Log::error(type().name + " on '" + gameObject().path() + "': instantiate from " +
+               (original.isSet() ? "a destroyed" : "an empty") + " template reference; no copy made");
+    return nullptr;
+  }
+  return world().instantiate(original, position, parent);
+}
+
+void Component::startRoutine(Routine routine) { startRoutineKeeping(std::move(routine), nullptr); }
+
+void Component::startRoutineKeeping(Routine routine, std::shared_ptr<void> keep) {
   if (removed_) return;
-  world().scheduler().start(*this, std::move(routine));
+  world().scheduler().start(*this, std::move(routine), std::move(keep));
 }
 
 void Component::stopAllRoutines() { world().scheduler().stopRoutines(handle_); }

@@ -8,17 +8,21 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <memory>
 #include <string_view>
+#include <type_traits>
 #include <vector>
 
 #include "engine/base/Math.h"
 #include "engine/core/Contact.h"
+#include "engine/core/Guarded.h"
 #include "engine/core/Handle.h"
 
 namespace tb {
 
 class GameObject;
 class LoadContext;
+class ObjectRef;
 class Routine;
 class Transform;
 class Value;
@@ -76,21 +80,70 @@ class Component {
   template <class T>
   T* getComponent() const;
 
-  // Operations scheduled by their reflected name, in scaled time. A delay of 0
-  // runs in this frame's scheduled-call phase. Dropped when the object goes.
+  // Operations scheduled in scaled time, by member pointer (invoke(&Thrower::Reload, 0.2f)) or by
+  // their reflected name (for data: scene bindings, clip events). A delay of 0 runs in this
+  // frame's scheduled-call phase; calls are dropped when the object goes. A member that is not
+  // an operation listed in the type's TB_COMPONENT is a programmer error; an unknown name is
+  // logged. An operation with an argument is called with the argument's zero.
+  template <class T, class... A>
+  void invoke(void (T::*op)(A...), float delay) {
+    invoke(operationName(op), delay);
+  }
+  template <class T, class... A>
+  void invokeRepeating(void (T::*op)(A...), float delay, float interval) {
+    invokeRepeating(operationName(op), delay, interval);
+  }
+  template <class T, class... A>
+  void cancelInvoke(void (T::*op)(A...)) {
+    cancelInvoke(operationName(op));
+  }
+  template <class T, class... A>
+  bool isInvoking(void (T::*op)(A...)) const {
+    return isInvoking(operationName(op));
+  }
   void invoke(std::string_view operation, float delay);
   void invokeRepeating(std::string_view operation, float delay, float interval);
   void cancelInvoke(std::string_view operation);
   void cancelInvoke();
   bool isInvoking(std::string_view operation) const;
 
+  // A copy of the referenced template or object (World::instantiate). An empty
+  // or destroyed reference gives no copy (null) and logs an error naming this
+  // component's type and object.
+  GameObject* instantiate(const ObjectRef& original, Vec3 position, GameObject* parent = nullptr);
+
+  // `fn` wrapped so that it runs only while this component is alive (Guarded.h):
+  //   InterstitialAd::load(unit, request, guard([this](InterstitialAd ad, auto) { held = ad; }));
+  // Made once the component is added (it has no handle before).
+  template <class F>
+  Guarded<std::decay_t<F>> guard(F&& fn) const {
+    return {handle_, std::forward<F>(fn)};
+  }
+
   // Runs the routine up to its first wait now; the rest in the routine phase.
   void startRoutine(Routine routine);
+  // The same from a callable that makes the routine, such as a coroutine
+  // lambda, which is kept (captures and all) until the routine ends:
+  //   startRoutine([this, target]() -> Routine { co_await WaitSeconds{1}; aimAt(target); });
+  // Calling the lambda yourself, startRoutine([..]() -> Routine {..}()), leaves
+  // the routine reading captures that died at the end of the statement.
+  template <class F>
+  requires std::is_invocable_v < std::decay_t<F>
+  & > void startRoutine(F&& makeRoutine) {
+    auto kept = std::make_shared<std::decay_t<F>>(std::forward<F>(makeRoutine));
+    auto routine = (*kept)();  // before `kept` moves: argument order is unspecified
+    startRoutineKeeping(std::move(routine), std::move(kept));
+  }
   void stopAllRoutines();
 
  private:
   friend class World;
   friend class GameObject;
+  void startRoutineKeeping(Routine routine, std::shared_ptr<void> keep);
+  // The listed name of the operation that calls `op` (defined in TypeInfo.h).
+  template <class T, class... A>
+  std::string_view operationName(void (T::*op)(A...)) const;
+
   GameObject* owner_ = nullptr;
   const TypeInfo* type_ = nullptr;
   Handle handle_;

@@ -19,7 +19,7 @@ Component* resolveComponent(Handle h) {
   return w && h.isSet() ? w->component(h) : nullptr;
 }
 
-ObjectRef::ObjectRef(const GameObject* object) : handle_(object ? object->handle() : Handle{}) {}
+ObjectRef::ObjectRef(const GameObject* object) : HandleRef(object ? object->handle() : Handle{}) {}
 
 std::string objectPathOf(Handle object) {
   GameObject* o = resolveObject(object);

@@ -261,7 +261,13 @@ template <class T>
 struct FieldTraits<Ref<T>> {
   static bool read(const Value& v, Ref<T>& out, LoadContext& ctx) {
     return readComponentRef(
-        v, ctx, typeid(T).name(), [](const Component& c) { return dynamic_cast<const T*>(&c) != nullptr; },
+        v, ctx, typeid(T).name(),
+        [](const Component& c) {
+          if constexpr (std::is_same_v<T, Component>)
+            return true;  // a reference to any component
+          else
+            return dynamic_cast<const T*>(&c) != nullptr;
+        },
         [&out](Handle h) { out.setHandle(h); });
   }
   static Value write(const Ref<T>& r) {

@@ -1,6 +1,6 @@
 #include "engine/core/GameObject.h"
 
-#include "engine/core/World.h"
+#include "engine/core/WorldInternals.h"
 
 namespace tb {
 
@@ -14,7 +14,7 @@ void GameObject::setLayer(int layer) {
   ++layerStamp_;
 }
 
-void GameObject::setActive(bool active) { world_.setActiveImpl(*this, active); }
+void GameObject::setActive(bool active) { internals(world_).setActive(*this, active); }
 
 GameObject* GameObject::child(std::size_t index) const {
   return index < transform_.children_.size() ? transform_.children_[index] : nullptr;
@@ -26,6 +26,6 @@ std::string GameObject::path() const {
   return p;
 }
 
-Component* GameObject::addComponent(const TypeInfo& type) { return &world_.addComponentImpl(*this, type); }
+Component* GameObject::addComponent(const TypeInfo& type) { return &internals(world_).addComponent(*this, type); }
 
 }  // namespace tb

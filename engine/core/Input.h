@@ -28,8 +28,13 @@ struct Input {
   bool deleteDown = false;  // Delete went down
 
   // The UI element selected by the last pointer down (empty when none). The UI
-  // module writes it; game code only reads it.
+  // module writes it in the UI step, before any per-frame hook; game code only
+  // reads it.
   Handle selected;
+  // The last pointer down landed on a UI element (it selected one): game code
+  // skips a tap for which this is true, so that a button press is not also a
+  // throw. Stays true after the release, until a press elsewhere.
+  bool pointerOverUi() const { return selected.isSet(); }
 
   // Focus changes in this frame, in order: true = gained, false = lost.
   std::vector<bool> focusChanges;

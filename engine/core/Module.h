@@ -9,23 +9,41 @@ namespace tb {
 class Value;
 class World;
 
+// The frame, in the order World runs it (tests rely on it). This list is the
+// one description of the order; everything else names its steps.
+enum class FrameStep {
+  PlatformEvents = 1,  // platform input into world.input(), then queued main-thread work (World::post)
+  Focus,               // focus hooks, one call per focus change of the frame
+  UiEvents,            // pointer selection and clicks, then the debug GUI pass
+  Starts,              // start hooks of components that went live since
+  FixedSteps,          // physics fixed steps, 0.02 s of scaled time each
+  Updates,             // per-frame hooks
+  Scheduled,           // scheduled calls, then routines
+  LateUpdate,          // animators, particles, camera shake
+  Render,              // drawing
+  EndFrame,            // removals, the modules' end of frame, then a requested scene load
+};
+
 class Module {
  public:
   virtual ~Module() = default;
 
-  // 1. Read platform input into world.input(); queued main-thread work runs after.
+  // FrameStep::PlatformEvents: read platform input into world.input(); queued
+  // main-thread work runs after.
   virtual void platformEvents(World&) {}
-  // 3. Pointer selection, clicks.
+  // FrameStep::UiEvents: pointer selection, clicks.
   virtual void uiEvents(World&) {}
-  // 5. One fixed step of `dt` scaled seconds (sync, step, write back, contacts).
+  // FrameStep::FixedSteps: one fixed step of `dt` scaled seconds (sync, step,
+  // write back, contacts).
   virtual void fixedStep(World&, float /*dt*/) {}
-  // 8. Animators, particles, camera shake.
+  // FrameStep::LateUpdate: animators, particles, camera shake.
   virtual void lateUpdate(World&) {}
-  // 9. Drawing.
+  // FrameStep::Render: drawing.
   virtual void render(World&) {}
-  // 10. After removals, before a requested scene load.
+  // FrameStep::EndFrame: after removals, before a requested scene load.
   virtual void endFrame(World&) {}
 
+  // FrameStep::Focus, before the components' focus hooks.
   virtual void focusChanged(World&, bool /*gained*/) {}
   // Before the objects of the old scene are removed, and after the new scene's
   // objects were created.

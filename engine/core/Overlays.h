@@ -13,6 +13,8 @@ struct OverlayButton {
   std::string label;
   float x = 0, y = 0, width = 0, height = 0;
   bool enabled = true;
+
+  bool contains(float px, float py) const { return px >= x && px <= x + width && py >= y && py <= y + height; }
 };
 
 struct OverlayToast {
@@ -37,6 +39,23 @@ struct Overlays {
   std::vector<OverlayToast> toasts;
   std::vector<OverlayBanner> banners;
   std::vector<OverlayScreen> screens;  // above the game, the last on top
+
+  // The topmost screen that takes a pointer at (px, py): one that covers the
+  // game takes it anywhere, one drawn over the game only on its own buttons.
+  const OverlayScreen* screenAt(float px, float py) const {
+    for (auto it = screens.rbegin(); it != screens.rend(); ++it) {
+      if (it->backdrop) return &*it;
+      for (const OverlayButton& b : it->buttons)
+        if (b.contains(px, py)) return &*it;
+    }
+    return nullptr;
+  }
+  // The topmost screen that covers the game, if any.
+  const OverlayScreen* covering() const {
+    for (auto it = screens.rbegin(); it != screens.rend(); ++it)
+      if (it->backdrop) return &*it;
+    return nullptr;
+  }
 };
 
 }  // namespace tb

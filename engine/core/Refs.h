@@ -4,6 +4,7 @@
 // is an object path ("Canvas/Panel"), {"template": "Name"} or null; a
 // component reference is the path of the object that carries it.
 
+#include <cstddef>
 #include <string>
 
 #include "engine/core/Handle.h"
@@ -16,50 +17,52 @@ class GameObject;
 GameObject* resolveObject(Handle h);
 Component* resolveComponent(Handle h);
 
-class ObjectRef {
+// What both kinds of reference are: a handle, resolved through the current
+// world on every use. `Self` names the target's lookup (Self::resolve).
+template <class Self, class Target>
+class HandleRef {
+ public:
+  Target* get() const { return Self::resolve(handle_); }
+  Target* operator->() const { return get(); }
+  explicit operator bool() const { return get() != nullptr; }
+  bool isSet() const { return handle_.isSet(); }
+  // Set, and its target is gone.
+  bool isDestroyed() const { return handle_.isSet() && get() == nullptr; }
+  Handle handle() const { return handle_; }
+  // For a component reference the caller guarantees that h names the right
+  // type (the loader checks it).
+  void setHandle(Handle h) { handle_ = h; }
+  void reset() { handle_ = {}; }
+  friend bool operator==(const Self& a, const Self& b) { return a.handle_ == b.handle_; }
+
+ protected:
+  HandleRef() = default;
+  explicit HandleRef(Handle h) : handle_(h) {}
+
+ private:
+  Handle handle_;
+};
+
+class ObjectRef : public HandleRef<ObjectRef, GameObject> {
  public:
   ObjectRef() = default;
   ObjectRef(const GameObject* object);  // NOLINT: a pointer converts to a reference
   ObjectRef(std::nullptr_t) {}
 
-  GameObject* get() const { return resolveObject(handle_); }
-  GameObject* operator->() const { return get(); }
-  explicit operator bool() const { return get() != nullptr; }
-  bool isSet() const { return handle_.isSet(); }
-  // Set, and its object is gone.
-  bool isDestroyed() const { return handle_.isSet() && get() == nullptr; }
-  Handle handle() const { return handle_; }
-  void setHandle(Handle h) { handle_ = h; }
-  void reset() { handle_ = {}; }
-  friend bool operator==(const ObjectRef& a, const ObjectRef& b) { return a.handle_ == b.handle_; }
-
- private:
-  Handle handle_;
+  static GameObject* resolve(Handle h) { return resolveObject(h); }
 };
 
 // True when the reference is set and the object it names has been removed.
 inline bool IsDestroyed(const ObjectRef& ref) { return ref.isDestroyed(); }
 
 template <class T>
-class Ref {
+class Ref : public HandleRef<Ref<T>, T> {
  public:
   Ref() = default;
   Ref(T* component);  // NOLINT
   Ref(std::nullptr_t) {}
 
-  T* get() const { return static_cast<T*>(resolveComponent(handle_)); }
-  T* operator->() const { return get(); }
-  explicit operator bool() const { return get() != nullptr; }
-  bool isSet() const { return handle_.isSet(); }
-  bool isDestroyed() const { return handle_.isSet() && get() == nullptr; }
-  Handle handle() const { return handle_; }
-  // The caller guarantees that h names a T (the loader checks it).
-  void setHandle(Handle h) { handle_ = h; }
-  void reset() { handle_ = {}; }
-  friend bool operator==(const Ref& a, const Ref& b) { return a.handle_ == b.handle_; }
-
- private:
-  Handle handle_;
+  static T* resolve(Handle h) { return static_cast<T*>(resolveComponent(h)); }
 };
 
 }  // namespace tb
@@ -68,5 +71,5 @@ class Ref {
 
 namespace tb {
 template <class T>
-Ref<T>::Ref(T* component) : handle_(component ? component->handle() : Handle{}) {}
+Ref<T>::Ref(T* component) : HandleRef<Ref<T>, T>(component ? component->handle() : Handle{}) {}
 }  // namespace tb

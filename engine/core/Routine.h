@@ -11,6 +11,16 @@
 //
 // A routine belongs to the component that started it and is dropped, with
 // every routine it is waiting for, when that component's object is removed.
+//
+// What a routine may keep: its parameters are copied into its frame (pass
+// values; a reference parameter is not copied), and a member coroutine reads
+// the component through `this`. A coroutine lambda's captures are not in the
+// frame: they live in the lambda object. So hand the lambda itself to
+// startRoutine, which keeps it until the routine ends,
+//   startRoutine([this, n]() -> Routine { co_await NextFrame{}; use(n); });
+// and never call a temporary lambda to make the routine
+// (`startRoutine([..]() -> Routine {..}())` reads dead captures), nor capture
+// by reference anything that ends before the routine does.
 
 #include <coroutine>
 #include <functional>

@@ -70,10 +70,11 @@ void Scheduler::runCalls(World& world) {
   }
 }
 
-void Scheduler::start(Component& owner, Routine routine) {
+void Scheduler::start(Component& owner, Routine routine, std::shared_ptr<void> keep) {
   Routine::Handle h = routine.release();
   if (!h) return;
   auto chain = std::make_unique<detail::RoutineChain>();
+  chain->keep = std::move(keep);
   chain->owner = owner.handle();
   chain->root = h;
   chain->leaf = h;
@@ -95,6 +96,7 @@ void Scheduler::destroyChain(detail::RoutineChain& chain) {
   if (chain.root) chain.root.destroy();  // the root's frame owns its awaited children
   chain.root = {};
   chain.leaf = {};
+  chain.keep.reset();  // only now: the frame's locals may have used it as they were destroyed
 }
 
 void Scheduler::runRoutines(World& world) {

@@ -26,6 +26,7 @@ struct RoutineChain {
   std::int64_t frame = 0;
   std::function<bool()> condition;
   bool done = false;
+  std::shared_ptr<void> keep;  // what made the root (a coroutine lambda), freed after its frame
 };
 }  // namespace detail
 
@@ -41,10 +42,11 @@ class Scheduler {
   void cancel(Handle component, std::string_view operation);  // empty name: all of them
   bool isInvoking(Handle component, std::string_view operation) const;
 
-  void start(Component& owner, Routine routine);
+  // `keep` is held until the routine's frame is gone (see Component::startRoutine).
+  void start(Component& owner, Routine routine, std::shared_ptr<void> keep = nullptr);
   void stopRoutines(Handle component);
 
-  // Step 7 of the frame.
+  // FrameStep::Scheduled.
   void run(World& world);
   void clear();
 

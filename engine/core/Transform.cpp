@@ -4,7 +4,7 @@
 #include <glm/gtc/matrix_transform.hpp>
 
 #include "engine/core/GameObject.h"
-#include "engine/core/World.h"
+#include "engine/core/WorldInternals.h"
 
 namespace tb {
 
@@ -92,7 +92,7 @@ bool Transform::setParent(Transform* parent, bool keepWorldPose) {
   Vec3 pos = position();
   Quat rot = rotation();
   Vec3 scale = lossyScale();
-  owner_.world().reparentImpl(owner_, parent ? &parent->gameObject() : nullptr);
+  internals(owner_.world()).reparent(owner_, parent ? &parent->gameObject() : nullptr);
   if (keepWorldPose) {
     setPosition(pos);
     setRotation(rot);

@@ -1,6 +1,7 @@
 #include "engine/core/TypeInfo.h"
 
 #include "engine/base/Log.h"
+#include "engine/base/ProgrammerError.h"
 
 namespace tb {
 
@@ -46,7 +47,26 @@ const TypeInfo* TypeRegistry::find(std::string_view name) const {
   return nullptr;
 }
 
+void detail::unregisteredType(const char* typeidName) {
+  const std::string name = readableTypeName(typeidName);
+  const std::string shortName = name.substr(name.rfind("::") == std::string::npos ? 0 : name.rfind("::") + 2);
+  programmerError("typeOf<" + name + ">(): the type has no reflection list; add TB_COMPONENT(" + shortName +
+                  ") { ... } to its .cpp");
+}
+
+void detail::unlistedOperation(const TypeInfo& type, const char* memberTypeidName) {
+  programmerError(type.name + ": invoke, cancelInvoke or isInvoking by member pointer (" +
+                  readableTypeName(memberTypeidName) + ") names a member function that is not an operation of " +
+                  type.name + "; list it with r.op(\"Name\", &" + type.name + "::Name) in TB_COMPONENT(" + type.name +
+                  ")");
+}
+
+void TypeRegistry::captureClassWide() const {
+  for (const auto& f : classWide_) f.capture();
+}
+
 void TypeRegistry::resetClassWide() const {
+  captureClassWide();  // a reset before any world leaves every value as it is
   for (const auto& f : classWide_) f.reset();
 }
 

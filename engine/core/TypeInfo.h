@@ -7,20 +7,24 @@
 //     r.field("rotate", &Rotate::rotate).field("angle", &Rotate::angle);
 //   }
 //
-// placed in the type's .cpp registers it at start-up.
+// placed in the type's .cpp registers it at start-up. The list may name
+// private members when the class body says `TB_REFLECTED(Rotate);`.
 
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <type_traits>
+#include <typeinfo>
 #include <vector>
 
 #include "engine/base/Value.h"
 #include "engine/core/Component.h"
 #include "engine/core/FieldTraits.h"
 #include "engine/core/GameObject.h"
+#include "engine/core/UpdateList.h"
 
 namespace tb {
 
@@ -49,11 +53,34 @@ struct FieldInfo {
 
 enum class ArgKind { None, Bool, Int, Float, String };
 
+// The identity of the member function an operation calls, so that game code
+// can schedule it by member pointer (invoke(&Thrower::Reload, ...)).
+class MemberKey {
+ public:
+  MemberKey() = default;
+  template <class M>
+  requires std::is_member_function_pointer_v<M>
+  static MemberKey of(M member) {
+    MemberKey k;
+    k.type_ = &typeid(M);
+    k.member_ = std::make_shared<const M>(member);
+    return k;
+  }
+  template <class M>
+  requires std::is_member_function_pointer_v<M>
+  bool is(M member) const { return type_ && *type_ == typeid(M) && *static_cast<const M*>(member_.get()) == member; }
+
+ private:
+  const std::type_info* type_ = nullptr;
+  std::shared_ptr<const void> member_;
+};
+
 struct OpInfo {
   std::string name;
   ArgKind arg = ArgKind::None;
   // The argument is converted from `arg`; a missing one reads as the kind's zero.
   std::function<void(Component&, const Value& arg)> call;
+  MemberKey member;
 };
 
 struct TypeInfo {
@@ -63,9 +90,19 @@ struct TypeInfo {
   std::function<bool(const Component&)> isInstance;
   std::vector<FieldInfo> fields;
   std::vector<OpInfo> ops;
+  // The per-frame visit of a run of this type (UpdateList.h); empty for a
+  // type without the hook.
+  UpdateVisitor updateVisitor = nullptr;
 
   const FieldInfo* findField(std::string_view n) const;
   const OpInfo* findOp(std::string_view n) const;
+  template <class M>
+  requires std::is_member_function_pointer_v<M>
+  const OpInfo* findOp(M member) const {
+    for (const auto& o : ops)
+      if (o.member.is(member)) return &o;
+    return nullptr;
+  }
   bool has(std::uint32_t hook) const { return (hooks & hook) != 0; }
 
   // Copies every reflected field; references are remapped by the caller.
@@ -81,14 +118,20 @@ class TypeRegistry {
   const TypeInfo* find(std::string_view name) const;
   const std::vector<std::unique_ptr<TypeInfo>>& types() const { return types_; }
 
+  // A class-wide field's initial value is the value it has when the first
+  // world starts, so that a static may be defined before or after its type's
+  // TB_COMPONENT (whose registration may run before the static's initialiser).
   struct ClassWideField {
     std::string name;  // "Type.field"
     std::function<Value()> write;
-    std::function<void()> reset;  // back to the value it had at start-up
+    std::function<void()> capture;  // keeps the current value as the initial one, once
+    std::function<void()> reset;    // back to the initial value
   };
   void addClassWide(ClassWideField f) { classWide_.push_back(std::move(f)); }
   const std::vector<ClassWideField>& classWide() const { return classWide_; }
-  // For tests only: every class-wide field back to its start-up value.
+  // Called when a world starts: keeps the initial values not kept yet.
+  void captureClassWide() const;
+  // For tests only: every class-wide field back to its initial value.
   void resetClassWide() const;
 
  private:
@@ -170,24 +213,36 @@ class Reflect {
     return *this;
   }
 
-  Reflect& op(const char* name, void (C::*fn)()) {
-    type_.ops.push_back({name, ArgKind::None, [fn](Component& c, const Value&) { (static_cast<C&>(c).*fn)(); }});
+  // An operation of C or of a base of C. The member pointer is kept as the
+  // type of `&C::Op`, which is what invoke(&C::Op, ...) looks it up by.
+  template <class B>
+  Reflect& op(const char* name, void (B::*fn)()) {
+    static_assert(std::is_base_of_v<B, C>, "an operation is a member of the type or of its base");
+    type_.ops.push_back(
+        {name, ArgKind::None, [fn](Component& c, const Value&) { (static_cast<C&>(c).*fn)(); }, MemberKey::of(fn)});
     return *this;
   }
-  template <class A>
-  Reflect& op(const char* name, void (C::*fn)(A)) {
+  template <class B, class A>
+  Reflect& op(const char* name, void (B::*fn)(A)) {
+    static_assert(std::is_base_of_v<B, C>, "an operation is a member of the type or of its base");
     type_.ops.push_back({name, detail::argKindOf<A>(),
-                         [fn](Component& c, const Value& v) { (static_cast<C&>(c).*fn)(detail::argFrom<A>(v)); }});
+                         [fn](Component& c, const Value& v) { (static_cast<C&>(c).*fn)(detail::argFrom<A>(v)); },
+                         MemberKey::of(fn)});
     return *this;
   }
 
   // A class-wide (static) field: dumped as "Type.field", reset for tests.
   template <class F>
   Reflect& classWide(const char* name, F* variable) {
-    F initial = *variable;
+    auto initial = std::make_shared<std::optional<F>>();  // read when the first world starts, not now
     TypeRegistry::instance().addClassWide({type_.name + "." + name,
                                            [variable] { return FieldTraits<F>::write(*variable); },
-                                           [variable, initial] { *variable = initial; }});
+                                           [variable, initial] {
+                                             if (!*initial) *initial = *variable;
+                                           },
+                                           [variable, initial] {
+                                             if (*initial) *variable = **initial;
+                                           }});
     return *this;
   }
 
@@ -197,15 +252,28 @@ class Reflect {
   TypeInfo& type_;
 };
 
+// Holds a type's reflection list: TB_COMPONENT defines reflect for its type.
+template <class T>
+struct ReflectAccess {
+  static void reflect(Reflect<T>& r);
+};
+
 template <class T>
 struct TypeTag {
   static inline const TypeInfo* info = nullptr;
 };
 
+namespace detail {
+[[noreturn]] void unregisteredType(const char* typeidName);
+[[noreturn]] void unlistedOperation(const TypeInfo& type, const char* memberTypeidName);
+}  // namespace detail
+
+// A type used without a reflection list (or before it is registered) is a programmer error.
 template <class T>
 const TypeInfo& typeOf() {
-  // A type used before it is registered is a programmer error.
-  return *TypeTag<T>::info;
+  const TypeInfo* info = TypeTag<T>::info;
+  if (!info) detail::unregisteredType(typeid(T).name());
+  return *info;
 }
 
 template <class T>
@@ -215,6 +283,7 @@ bool registerComponent(const char* name, void (*reflect)(Reflect<T>&)) {
   type->hooks = detail::hookMask<T>();
   type->create = [] { return std::unique_ptr<Component>(new T()); };
   type->isInstance = [](const Component& c) { return dynamic_cast<const T*>(&c) != nullptr; };
+  if constexpr ((detail::hookMask<T>() & HookUpdate) != 0) type->updateVisitor = &visitUpdates<T>;
   TypeTag<T>::info = type.get();
   Reflect<T> r(*type);
   reflect(r);
@@ -232,9 +301,29 @@ T* Component::getComponent() const {
   return owner_->template getComponent<T>();
 }
 
+template <class T, class... A>
+std::string_view Component::operationName(void (T::*op)(A...)) const {
+  static_assert(std::is_base_of_v<Component, T>, "schedule a member function of a component");
+  const OpInfo* info = type().findOp(op);
+  if (!info) detail::unlistedOperation(type(), typeid(op).name());
+  return info->name;
+}
+
 }  // namespace tb
 
-#define TB_COMPONENT(Type)                                                                                          \
-  static void tbReflect_##Type(::tb::Reflect<Type>& r);                                                             \
-  [[maybe_unused]] static const bool tbRegistered_##Type = ::tb::registerComponent<Type>(#Type, &tbReflect_##Type); \
-  static void tbReflect_##Type([[maybe_unused]] ::tb::Reflect<Type>& r)
+// The type's reflection list is the body of ReflectAccess<Type>::reflect;
+// TB_REFLECTED(Type) inside the class makes ReflectAccess<Type> a friend, so
+// the list may name private fields and operations. Written at global scope or
+// directly in namespace tb (a type of another namespace: `using ns::Type;` at
+// global scope, then TB_COMPONENT(Type)).
+#define TB_COMPONENT(Type)                                                       \
+  template <>                                                                    \
+  void tb::ReflectAccess<Type>::reflect(::tb::Reflect<Type>& r);                 \
+  [[maybe_unused]] static const bool tbRegistered_##Type =                       \
+      ::tb::registerComponent<Type>(#Type, &::tb::ReflectAccess<Type>::reflect); \
+  template <>                                                                    \
+  void tb::ReflectAccess<Type>::reflect([[maybe_unused]] ::tb::Reflect<Type>& r)
+
+// Inside a component's class body (any access section): lets its reflection
+// list, TB_COMPONENT(Type) { ... } in the .cpp, name private members.
+#define TB_REFLECTED(Type) friend struct ::tb::ReflectAccess<Type>

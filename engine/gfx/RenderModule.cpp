@@ -5,7 +5,7 @@
 #include <algorithm>
 #include <cmath>
 
-#include "engine/core/World.h"
+#include "engine/core/WorldInternals.h"
 #include "engine/gfx/Camera.h"
 #include "engine/gfx/CameraShaker.h"
 #include "engine/gfx/DrawLayer.h"
@@ -77,7 +77,7 @@ Camera* RenderModule::mainCamera(World& world) const {
 void RenderModule::install(World& world) {
   if (installed_) return;
   installed_ = true;
-  world.setScreenCapture([this, &world](const std::string& file) { return capture(world, file); });
+  internals(world).setScreenCapture([this, &world](const std::string& file) { return capture(world, file); });
 }
 
 void RenderModule::sceneLoaded(World& world) { install(world); }
@@ -146,7 +146,7 @@ void RenderModule::buildFrame(World& world, RenderTarget& target, DrawList& list
 
   painter.fill({0, 0, w, h}, Color(0, 0, 0, 1));
   drawScene(world, painter, viewport);
-  for (const auto& m : world.modules())
+  for (const auto& m : internals(world).modules())
     if (auto* layer = dynamic_cast<DrawLayer*>(m.get())) layer->draw(world, painter, viewport, pixelsPerPoint);
   drawDebugAndOverlays(world, painter, pixelsPerPoint);
 }

@@ -5,6 +5,7 @@
 
 #include "engine/base/Log.h"
 #include "engine/core/DataBlocks.h"
+#include "engine/core/WorldInternals.h"
 #include "engine/io/Json.h"
 
 namespace tb {
@@ -38,10 +39,10 @@ bool SceneLoader::loadBuildList(std::string& error) {
     }
     list.push_back(s.asString());
   }
-  world_.setBuildList(std::move(list));
-  world_.setSceneBuilder([this](World& w, int index) {
+  internals(world_).setBuildList(std::move(list));
+  internals(world_).setSceneBuilder([this](World& w, int index) {
     std::vector<std::string> errors;
-    bool ok = loadSceneFile("scenes/" + w.buildList()[static_cast<std::size_t>(index)], errors, true);
+    bool ok = loadSceneFile("scenes/" + internals(w).buildList()[static_cast<std::size_t>(index)], errors, true);
     for (const auto& e : errors) Log::error(e);
     return ok;
   });
@@ -123,7 +124,7 @@ void SceneLoader::readComponent(FileLoad& load, const Value& def, GameObject& o,
     ctx.fail("unknown component type '" + typeName->asString() + "'");
     return;
   }
-  Component& c = world_.addStagedComponent(o, *type);
+  Component& c = internals(world_).addStagedComponent(o, *type);
   // The data with this component's overrides applied.
   Value fields = def;
   for (auto& ov : overrides_)
@@ -168,7 +169,7 @@ GameObject* SceneLoader::buildDef(FileLoad& load, const Value& def, GameObject* 
   }
   const std::string path = parentPath.empty() ? name->asString() : parentPath + "/" + name->asString();
   ctx.objectPath = path;
-  GameObject& o = world_.createStaged(name->asString(), parent);
+  GameObject& o = internals(world_).createStaged(name->asString(), parent);
   load.objects.emplace_back(&o, path);
 
   static const char* known[] = {"name",     "tag",   "layer",      "active",  "position",
@@ -251,7 +252,7 @@ bool SceneLoader::finish(FileLoad& load, const std::vector<GameObject*>& roots) 
   ctx.objectPath.clear();
   ctx.field.clear();
   if (!ctx.errors.empty()) {
-    for (GameObject* r : roots) world_.discardStaged(*r);
+    for (GameObject* r : roots) internals(world_).discardStaged(*r);
     return false;
   }
   return true;
@@ -301,11 +302,11 @@ bool SceneLoader::loadSceneFile(const std::string& sceneFile, std::vector<std::s
     return false;
   }
   if (!keep) {
-    for (GameObject* r : roots) world_.discardStaged(*r);
+    for (GameObject* r : roots) internals(world_).discardStaged(*r);
     return true;
   }
-  world_.setSceneData(std::move(blocks));
-  world_.activateStaged(roots);
+  internals(world_).setSceneData(std::move(blocks));
+  internals(world_).activateStaged(roots);
   return true;
 }
 
@@ -344,7 +345,7 @@ GameObject* SceneLoader::templateNamed(const std::string& name, std::string& err
     for (const auto& e : load.ctx.errors) error += "\n  " + e;
     return nullptr;
   }
-  world_.keepAsTemplate(*root);
+  internals(world_).keepAsTemplate(*root);
   templates_[name] = root->handle();
   return root;
 }
@@ -361,13 +362,13 @@ GameObject* SceneLoader::buildObject(const Value& def, GameObject* parent, std::
     errors.insert(errors.end(), load.ctx.errors.begin(), load.ctx.errors.end());
     return nullptr;
   }
-  world_.activateStaged(roots);
+  internals(world_).activateStaged(roots);
   return root;
 }
 
 bool SceneLoader::validateAll(std::vector<std::string>& errors) {
   bool ok = true;
-  for (const auto& scene : world_.buildList()) ok = loadSceneFile("scenes/" + scene, errors, false) && ok;
+  for (const auto& scene : internals(world_).buildList()) ok = loadSceneFile("scenes/" + scene, errors, false) && ok;
   for (const auto& ov : overrides_)
     if (!ov.used) {
       errors.push_back("--set " + ov.text + ": no object '" + ov.path + "' with a " + ov.component +

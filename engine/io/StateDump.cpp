@@ -3,7 +3,7 @@
 #include "engine/base/Log.h"
 #include "engine/core/FieldTraits.h"
 #include "engine/core/TypeInfo.h"
-#include "engine/core/World.h"
+#include "engine/core/WorldInternals.h"
 
 namespace tb {
 
@@ -88,7 +88,7 @@ Value dumpState(const World& world) {
   root.set("urls", Value::array());
   root.set("vibrations", 0);
 
-  for (const auto& m : world.modules()) m->dump(world, root);
+  for (const auto& m : internals(world).modules()) m->dump(world, root);
   return root;
 }
 

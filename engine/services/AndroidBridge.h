@@ -7,7 +7,7 @@
 //
 // There is no Android here: the activity exists while the app runs (the app
 // sets it) and is absent in a bare test; the UI thread is the main thread, so
-// runOnUiThread queues the work for step 1 of the next frame. A toast is drawn
+// runOnUiThread queues the work for FrameStep::PlatformEvents of the next frame. A toast is drawn
 // above everything for its duration, one after another like Android's, and
 // each shown text is recorded for the state dump's "toasts".
 
@@ -28,7 +28,9 @@ namespace tb::android {
 
 class Activity {
  public:
-  // Thread-safe.
+  // Thread-safe. The work runs in a later frame: work that touches a component
+  // is wrapped with that component's guard() (Component.h), so that it does
+  // nothing once the component is gone.
   void runOnUiThread(std::function<void()> work) const;
 };
 

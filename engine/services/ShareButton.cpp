@@ -74,10 +74,8 @@ void ShareButton::uiEvents(World& world, Launcher* launcher) {
   if (std::erase(in.scriptClicks, std::string(closePath))) clicked = 1;
   if (std::erase(in.scriptClicks, std::string(sharePath))) clicked = 0;
   auto hit = [&](Vec2 p) {
-    for (int i = 0; i < 2; ++i) {
-      const OverlayButton b = button(world, i == 0);
-      if (p.x >= b.x && p.x <= b.x + b.width && p.y >= b.y && p.y <= b.y + b.height) return i;
-    }
+    for (int i = 0; i < 2; ++i)
+      if (button(world, i == 0).contains(p.x, p.y)) return i;
     return -1;
   };
   if (in.pointerDown) {

@@ -10,6 +10,11 @@
 // default), and at most 64 KiB of body: a longer or endless answer is cut off
 // and is an error. Any HTTP status but 200 is an error. Destroying a request
 // that is still running cancels it at once.
+//
+// A request keeps no callback: its completion is seen by polling, and a
+// routine waiting on it is dropped with its component, so an answer that
+// arrives after a scene load reaches nobody. Keep the request in the component
+// (or in the routine) so that it is cancelled with it.
 
 #include <memory>
 #include <string>

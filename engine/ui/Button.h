@@ -22,6 +22,8 @@ class Button : public Component {
   Color disabledColor{0.78f, 0.78f, 0.78f, 0.5f};
 
   // Listeners live with this button only (a copy starts without them).
+  // A listener that touches another component is wrapped with that
+  // component's guard() (Component.h): the button may outlive it.
   void addListener(std::function<void()> listener) { listeners_.push_back(std::move(listener)); }
   void removeAllListeners() { listeners_.clear(); }
   // Runs the click now, as a press and release over the button would.

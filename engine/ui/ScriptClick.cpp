@@ -40,7 +40,7 @@ const PanelGroup* groupAbove(const GameObject& o, Ok ok) {
 // What stops a tap at the centre of `b`'s element from clicking it, in the
 // order the pointer meets it; empty when the tap would click.
 std::string UiModule::clickRefusal(World& world, Button& b) {
-  if (!world.overlays().screens.empty()) return "blocked by " + world.overlays().screens.back().name;
+  if (const OverlayScreen* s = world.overlays().covering()) return "blocked by " + s->name;
   const GameObject& o = b.gameObject();
   if (const GameObject* off = switchedOff(o))
     return off == &o ? "the element is inactive" : "the element is inactive: " + quoted(*off) + " is switched off";
@@ -52,6 +52,8 @@ std::string UiModule::clickRefusal(World& world, Button& b) {
   const Vec2 centre(node->rect.x + node->rect.w / 2, node->rect.y + node->rect.h / 2);
   if (node->rect.w <= 0 || node->rect.h <= 0) return "the element has no area";
   if (!node->clip.contains(centre)) return "its centre is outside the visible area";
+  // Buttons drawn over the game (the share buttons) take only what lands on them.
+  if (const OverlayScreen* s = world.overlays().screenAt(centre.x, centre.y)) return "blocked by " + s->name;
   const UiNode* top = catcherAt(centre);
   if (!top) {
     if (const PanelGroup* g = groupAbove(o, [](const PanelGroup& g) { return g.blocksRaycasts; }))

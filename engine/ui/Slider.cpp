@@ -25,11 +25,8 @@ void Slider::showFill() {
 
 void Slider::describe(Value& entry) const { entry.set("value", value_); }
 
-void Slider::reflect(Reflect<Slider>& r) {
+TB_COMPONENT(Slider) {
   r.field("value", &Slider::value_).field("fillRect", &Slider::fillRect).op("SetValue", &Slider::SetValue);
 }
 
 }  // namespace tb
-
-using tb::Slider;
-TB_COMPONENT(Slider) { Slider::reflect(r); }

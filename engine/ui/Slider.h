@@ -19,9 +19,9 @@ class Slider : public Component {
 
   void onEnable() override;
   void describe(Value& entry) const override;
-  static void reflect(Reflect<Slider>& r);
 
  private:
+  TB_REFLECTED(Slider);
   void showFill();
   float value_ = 0;
 };

@@ -170,7 +170,7 @@ Button* UiModule::buttonOf(World& world, const UiNode& node) {
 }
 
 Button* UiModule::buttonAt(World& world, Vec2 p) {
-  if (!world.overlays().screens.empty()) return nullptr;
+  if (world.overlays().screenAt(p.x, p.y)) return nullptr;
   // The topmost catcher takes the pointer even when it is no button.
   const UiNode* top = catcherAt(p);
   Button* b = top ? buttonOf(world, *top) : nullptr;
@@ -183,8 +183,12 @@ Button* UiModule::hitTest(World& world, Vec2 p) {
 }
 
 void UiModule::uiEvents(World& world) {
-  layoutForInput(world);
   Input& in = world.input();
+  // Only the pointer and script clicks read the layout: a frame without them
+  // (most frames of play) skips it.
+  const bool dragging = in.pointerHeld && scrolling_.isSet();
+  if (!in.pointerDown && !in.pointerUp && !dragging && in.scriptClicks.empty()) return;
+  layoutForInput(world);
   const Vec2 p = in.pointerPosition;
   if (in.pointerDown) {
     Button* b = buttonAt(world, p);
@@ -192,7 +196,7 @@ void UiModule::uiEvents(World& world) {
     in.selected = b ? b->gameObject().handle() : Handle{};
     scrolling_ = {};
     lastDragY_ = p.y;
-    if (world.overlays().screens.empty())
+    if (!world.overlays().screenAt(p.x, p.y))
       for (auto it = hitNodes_.rbegin(); it != hitNodes_.rend() && !scrolling_.isSet(); ++it) {
         GameObject* o = world.object(it->object);
         auto* sv = o ? enabledComponent<ScrollView>(*o) : nullptr;

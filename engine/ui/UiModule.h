@@ -1,6 +1,6 @@
 #pragma once
 // The UI: lays out the canvases, picks the element under the pointer, runs
-// selection and clicks (frame step 3), clicks the buttons a script names, and
+// selection and clicks (FrameStep::UiEvents), clicks the buttons a script names, and
 // draws the canvases above the scene (a draw layer of the render module).
 //
 // Selection: a pointer down selects the button under it, or clears the

@@ -3,6 +3,7 @@
 #include <string>
 
 #include "engine/core/World.h"
+#include "game/ads/AdMobManager.h"
 #include "game/knife_throw/Character_Shop.h"
 #include "game/knife_throw/Counter.h"
 #include "game/knife_throw/Game_Controller.h"
@@ -110,6 +111,12 @@ void Shop_Manager::TryPurchaseCharacter(int i) {
   const int price = entry ? entry->price : 0;
   if (Game_Controller::COINS < price) {
     index = i;
+    if (AdMobManager* ads = AdMobManager::_AdMobInstance.get()) {
+      Ref<Shop_Manager> self(this);
+      ads->showRewardVideoAction([self] {
+        if (Shop_Manager* shop = self.get()) shop->isReward = true;
+      });
+    }
     return;
   }
   if (Button* lock = LockButtons[static_cast<std::size_t>(i)].get()) world().destroy(lock->gameObject());

@@ -5,14 +5,12 @@
 
 namespace tb {
 
-void reflectRandomRotation(Reflect<RandomRotation>& r) {
+TB_COMPONENT(RandomRotation) {
   r.field("mot", &RandomRotation::mot)
       .field("RotSpeed", &RandomRotation::RotSpeed)
       .op("RanAng", &RandomRotation::RanAng)
       .op("Invokes", &RandomRotation::Invokes);
 }
-
-TB_COMPONENT(RandomRotation) { reflectRandomRotation(r); }
 
 void RandomRotation::awake() {
   auto* body = getComponent<Rigidbody2D>();
@@ -31,7 +29,7 @@ void RandomRotation::RanAng() {
   Invokes();
 }
 
-void RandomRotation::Invokes() { invoke("RanAng", world().random().range(2.2f, 7.2f)); }
+void RandomRotation::Invokes() { invoke(&RandomRotation::RanAng, world().random().range(2.2f, 7.2f)); }
 
 bool RandomRotation::validate(LoadContext& ctx) const {
   bool ok = true;

@@ -27,7 +27,7 @@ class RandomRotation : public Component {
   void Invokes();
 
  private:
-  friend void reflectRandomRotation(Reflect<RandomRotation>&);
+  TB_REFLECTED(RandomRotation);
   Ref<HingeJoint2D> hinge;
   // Speeds (degrees per second) used when the draw falls within ±100.
   std::vector<float> RotSpeed;

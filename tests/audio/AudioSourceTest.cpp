@@ -5,6 +5,7 @@
 
 #include "engine/audio/AudioModule.h"
 #include "engine/audio/AudioSource.h"
+#include "engine/core/WorldInternals.h"
 #include "engine/io/Json.h"
 #include "engine/io/StateDump.h"
 #include "tests/support/TestWorld.h"
@@ -60,7 +61,7 @@ TEST(AudioSource, PlaysThroughARealMixerAndClosesCleanly) {
   GameObject& a = tw.build(R"({"name": "A", "components": [{"type": "AudioSource", "clip": "sounds/beep.json"}]})");
   for (int i = 0; i < 40; ++i) a.getComponent<AudioSource>()->Play();
   EXPECT_EQ(audio.plays().size(), 40u);
-  tw.world().shutdown();
+  internals(tw.world()).shutdown();
   EXPECT_FALSE(audio.deviceOpen());
 }
 

@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <memory>
+#include <string>
+
 #include "tests/support/TestWorld.h"
 
 namespace tb::test {
@@ -58,6 +61,35 @@ TEST(Routines, StopWhenTheirObjectIsRemoved) {
   tw.world().destroy(o);
   tw.frames(60);
   EXPECT_EQ(tw.world().scheduler().runningRoutines(), 0u);
+}
+
+// A coroutine lambda handed to startRoutine reads its captures after every
+// wait (the address sanitizer sees a read of a dead lambda), and the lambda is
+// freed once the routine has ended or was dropped with its object.
+TEST(Routines, ALambdaRoutineKeepsItsCapturesUntilItEnds) {
+  for (const bool removed : {false, true}) {
+    TestWorld tw;
+    GameObject& o = tw.world().createObject("S");
+    auto* s = o.addComponent<Sequencer>();
+    auto token = std::make_shared<int>(0);
+    std::string word = "captured";
+    s->startRoutine([s, token, word]() -> Routine {
+      for (int i = 0; i < 3; ++i) {
+        co_await NextFrame{};
+        s->steps.push_back(word + std::to_string(++*token));
+      }
+    });
+    word = "changed";
+    EXPECT_GT(token.use_count(), 1) << "kept while it runs";
+    tw.frames(1);
+    if (removed) tw.world().destroyNow(o);
+    tw.frames(5);
+    EXPECT_EQ(token.use_count(), 1) << (removed ? "dropped with its object" : "freed when it ended");
+    EXPECT_EQ(*token, removed ? 1 : 3);
+    if (!removed) {
+      EXPECT_EQ(s->steps, (std::vector<std::string>{"captured1", "captured2", "captured3"}));
+    }
+  }
 }
 
 }  // namespace

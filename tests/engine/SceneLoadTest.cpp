@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "engine/base/Log.h"
+#include "engine/core/WorldInternals.h"
 #include "tests/engine/Probe.h"
 #include "tests/support/TestWorld.h"
 
@@ -15,7 +16,7 @@ class SceneLoad : public ::testing::Test {
     Probe::events.clear();
     std::string error;
     ASSERT_TRUE(tw.loader().loadBuildList(error)) << error;
-    ASSERT_TRUE(tw.world().loadSceneNow(0));
+    ASSERT_TRUE(internals(tw.world()).loadSceneNow(0));
   }
   TestWorld tw;
 };

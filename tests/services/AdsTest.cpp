@@ -22,7 +22,15 @@ class Watcher : public Component {
     if (world().input().pointerDown) seen.push_back("tap");
   }
 };
+}  // namespace
+}  // namespace tb::test
+
+// A reflection list is written at global scope or in namespace tb.
+using tb::test::Watcher;
 TB_COMPONENT(Watcher) {}
+
+namespace tb::test {
+namespace {
 
 class Ads : public ::testing::Test {
  public:

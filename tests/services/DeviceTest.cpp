@@ -3,6 +3,7 @@
 #include <filesystem>
 
 #include "engine/base/Log.h"
+#include "engine/core/WorldInternals.h"
 #include "engine/io/Json.h"
 #include "engine/io/StateDump.h"
 #include "engine/services/AndroidBridge.h"
@@ -107,7 +108,7 @@ TEST(ScreenshotShare, WritesUnderTheDataDirAndOffersAShareButton) {
   config.dataDir = dir.path();
   tw.world().module<ServicesModule>().configure(config);
   std::string written;
-  tw.world().setScreenCapture([&](const std::string& file) {
+  internals(tw.world()).setScreenCapture([&](const std::string& file) {
     written = file;
     return writeTextFile(file, "png");
   });
@@ -126,7 +127,7 @@ TEST(ScreenshotShare, WritesUnderTheDataDirAndOffersAShareButton) {
   // A tap beside the buttons stays the game's.
   tw.world().input().pointerDown = true;
   tw.world().input().pointerPosition = {400, 100};
-  tw.world().frame(1.0f / 60);
+  internals(tw.world()).frame(1.0f / 60);
   tw.world().input().scriptClicks.push_back("Share/Open");
   tw.frames(1);
   EXPECT_TRUE(tw.world().overlays().screens.empty());

@@ -35,7 +35,15 @@ class Fetcher : public Component {
     finished = true;
   }
 };
+}  // namespace
+}  // namespace tb::test
+
+// A reflection list is written at global scope or in namespace tb.
+using tb::test::Fetcher;
 TB_COMPONENT(Fetcher) {}
+
+namespace tb::test {
+namespace {
 
 // Runs frames until the request has finished or `limit` of wall time passed;
 // returns the wall time taken.

@@ -4,6 +4,7 @@
 #include <functional>
 
 #include "engine/base/Log.h"
+#include "engine/core/WorldInternals.h"
 #include "engine/store/PrefsFile.h"
 #include "tests/store/StoreFixture.h"
 #include "tests/support/TestWorld.h"
@@ -18,7 +19,7 @@ std::string goodStoreBytes(const TempDir& dir) {
   {
     StoreWorld w(made);
     for (int i = 0; i < 300; ++i) w.store().setText("key" + std::to_string(i), std::string(40, 'a' + i % 26));
-    w.world().shutdown();  // the last connection's close checkpoints the WAL in
+    internals(w.world()).shutdown();  // the last connection's close checkpoints the WAL in
   }
   return readBytes(made + "/" + PrefsFile::fileName);
 }
@@ -52,7 +53,7 @@ TEST_P(DamagedFile, IsSetAsideAndTheGameStartsEmpty) {
     EXPECT_EQ(logCount("store: " + db + " is not a readable store", LogLevel::Error), 1);
     EXPECT_EQ(logCount("moved it aside to " + db + ".corrupt-1", LogLevel::Error), 1);
     w.store().setInt("Coins", 5);
-    w.world().shutdown();
+    internals(w.world()).shutdown();
   }
   EXPECT_TRUE(readBytes(db + ".corrupt-1") == bytes) << "the file set aside is not the file as it was";
   Log::clear();

@@ -5,6 +5,7 @@
 #include <thread>
 
 #include "engine/base/Log.h"
+#include "engine/core/WorldInternals.h"
 #include "engine/store/PrefsFile.h"
 #include "tests/store/StoreFixture.h"
 #include "tests/support/TestWorld.h"
@@ -29,7 +30,7 @@ TEST_F(Persistence, ValuesSurviveARestart) {
     w.store().setInt("Low", -2147483647 - 1);
     w.store().setText("TimedRewardsTime", "2026-12-23T10:00:00.0000000Z");
     w.store().setText("Empty", "");
-    w.world().shutdown();  // a normal end writes out
+    internals(w.world()).shutdown();  // a normal end writes out
   }
   StoreWorld again(dir.path());
   EXPECT_EQ(again.store().getInt("Coins"), 42);
@@ -50,7 +51,7 @@ TEST_F(Persistence, DeleteAllFollowedByARestartLeavesNothing) {
     StoreWorld w(dir.path());
     ASSERT_EQ(w.store().size(), 2u);
     w.store().deleteAll();
-    w.world().shutdown();
+    internals(w.world()).shutdown();
   }
   StoreWorld again(dir.path());
   EXPECT_EQ(again.store().size(), 0u);
@@ -86,7 +87,7 @@ TEST_F(Persistence, KeysAndTextsAreDataNeverSql) {
     StoreWorld w(dir.path());
     w.store().setInt(key, 7);
     w.store().setText("T", text);
-    w.world().shutdown();
+    internals(w.world()).shutdown();
   }
   StoreWorld again(dir.path());
   EXPECT_EQ(again.store().getInt(key), 7);
@@ -135,13 +136,13 @@ TEST_F(Persistence, TimedWriteOutGoesOnWhilePausedAtMostOncePerInterval) {
 // Focus loss and a scene load write out at once, without waiting for the timer.
 TEST_F(Persistence, FocusLossAndSceneLoadWriteOutAtOnce) {
   StoreWorld w(dir.path(), std::chrono::hours(1));
-  w.world().setBuildList({"a", "b"});
+  internals(w.world()).setBuildList({"a", "b"});
   w.store().setInt("Coins", 1);
   w.world().input().focusChanges.push_back(false);
   w.frames(1);
   EXPECT_TRUE(appears(db(), "Coins", "1"));
   w.store().setInt("Coins", 2);
-  ASSERT_TRUE(w.world().loadSceneNow(1));
+  ASSERT_TRUE(internals(w.world()).loadSceneNow(1));
   EXPECT_TRUE(appears(db(), "Coins", "2"));
   ASSERT_TRUE(w.module().flush());
   EXPECT_EQ(w.module().writeOuts(), 2u);
@@ -153,7 +154,7 @@ TEST_F(Persistence, WrongKindsInTheFileReadAsAbsent) {
   {
     StoreWorld w(dir.path());
     w.store().setInt("Good", 7);
-    w.world().shutdown();
+    internals(w.world()).shutdown();
   }
   {
     RawDb raw(db());

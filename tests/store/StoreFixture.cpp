@@ -7,6 +7,7 @@
 #include <sstream>
 
 #include "engine/base/Log.h"
+#include "engine/core/WorldInternals.h"
 
 namespace tb::test {
 
@@ -14,11 +15,11 @@ StoreWorld::StoreWorld(const std::string& dir, std::chrono::milliseconds writeIn
   world_ = std::make_unique<World>();
   auto m = dir.empty() ? std::make_unique<StoreModule>() : std::make_unique<StoreModule>(dir, writeInterval);
   module_ = m.get();
-  world_->addModule(std::move(m));
+  internals(*world_).addModule(std::move(m));
 }
 
 void StoreWorld::frames(int n, float dt) {
-  for (int i = 0; i < n; ++i) world_->frame(dt);
+  for (int i = 0; i < n; ++i) internals(*world_).frame(dt);
 }
 
 int logCount(const std::string& text, std::optional<LogLevel> level) {

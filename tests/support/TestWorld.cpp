@@ -10,6 +10,7 @@
 #include <filesystem>
 
 #include "engine/base/Log.h"
+#include "engine/core/WorldInternals.h"
 #include "engine/io/Json.h"
 
 namespace tb::test {
@@ -19,7 +20,7 @@ TestWorld::TestWorld(std::string root) {
   Log::clear();
   TypeRegistry::instance().resetClassWide();
   world_ = std::make_unique<World>();
-  world_->setDataRoot(root);
+  internals(*world_).setDataRoot(root);
   loader_ = std::make_unique<SceneLoader>(*world_, root);
 }
 
@@ -45,7 +46,7 @@ GameObject& TestWorld::build(const std::string& json, GameObject* parent) {
 }
 
 void TestWorld::frames(int n, float dt) {
-  for (int i = 0; i < n; ++i) world_->frame(dt);
+  for (int i = 0; i < n; ++i) internals(*world_).frame(dt);
 }
 
 RunResult runTwinblade(const std::vector<std::string>& args) {

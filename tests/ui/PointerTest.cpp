@@ -2,6 +2,7 @@
 
 #include "engine/base/Log.h"
 #include "engine/core/TypeInfo.h"
+#include "engine/core/WorldInternals.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/PanelGroup.h"
@@ -85,14 +86,17 @@ TEST_F(Pointer, AClickIsAReleaseOverThePressedButton) {
 TEST_F(Pointer, APressSelectsTheButtonOrClearsTheSelection) {
   press(kA);
   EXPECT_EQ(w.input().selected, object("C/A"));
+  EXPECT_TRUE(w.input().pointerOverUi());
   release(kA);
   EXPECT_EQ(w.input().selected, object("C/A")) << "the selection outlasts the release";
+  EXPECT_TRUE(w.input().pointerOverUi());
   tap(kEmpty);
-  EXPECT_FALSE(w.input().selected.isSet());
+  EXPECT_FALSE(w.input().pointerOverUi());
   tap(kB);
   EXPECT_EQ(w.input().selected, object("C/B"));
+  EXPECT_TRUE(w.input().pointerOverUi());
   tap(kOff);
-  EXPECT_FALSE(w.input().selected.isSet()) << "a disabled button is not selected";
+  EXPECT_FALSE(w.input().pointerOverUi()) << "a disabled button is not selected";
 }
 
 TEST_F(Pointer, TheTopmostElementTakesThePointer) {
@@ -149,7 +153,7 @@ TEST_F(Pointer, ListenersAddedInCodeRunAfterTheBindings) {
 TEST_F(Pointer, AScriptClicksAButtonByPath) {
   Log::clear();
   w.input().scriptClicks = {"C/B", "C/Panel/Inner", "Overlay/Close"};
-  w.frame(1.0f / 60);
+  internals(w).frame(1.0f / 60);
   EXPECT_EQ(Tally::hits, (std::vector<int>{2}));
   bool refused = false, leftOver = false;
   for (const auto& e : Log::entries()) {

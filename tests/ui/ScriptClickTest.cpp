@@ -8,6 +8,8 @@
 
 #include "engine/ads/MobileAds.h"
 #include "engine/base/Log.h"
+#include "engine/core/WorldInternals.h"
+#include "engine/io/Json.h"
 #include "engine/services/ServicesModule.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/PanelGroup.h"
@@ -126,6 +128,39 @@ TEST(ScriptClick, TheAdsCloseButtonStillWorksAndTheUiTakesClicksAgainOnceTheAdHa
   s.click("C/A");
   EXPECT_EQ(Tally::hits, (std::vector<int>{1}));
   EXPECT_TRUE(s.logged("click C/A: blocked by the full-screen ad"));
+}
+
+TEST(ScriptClick, TheShareButtonsStopOnlyWhatLandsOnThem) {
+  Scene s;
+  TempDir dir;
+  ServicesModule::Config config;
+  config.dataDir = dir.path();
+  s.services.configure(config);
+  internals(s.w).setScreenCapture([](const std::string& file) { return writeTextFile(file, "png"); });
+  // A second button low on the left, under the share buttons.
+  s.tw.build(R"({"name": "D", "components": [{"type": "Canvas"}, {"type": "Tally"}], "children": [
+    {"name": "Low", "position": [150, 230], "components": [{"type": "RectTransform", "anchorMin": [0, 0],
+       "anchorMax": [0, 0], "sizeDelta": [200, 200]}, {"type": "Image"},
+       {"type": "Button", "onClick": [{"target": "D", "call": "Tally.Add", "arg": 4}]}]}]})");
+  s.services.share().takeScreenshot(s.w);
+  s.services.share().open();
+  s.tw.frames(1);
+  ASSERT_EQ(s.w.overlays().screens.size(), 1u);
+  Tally::hits.clear();
+  Log::clear();
+  s.click("C/A");
+  s.click("D/Low");
+  EXPECT_EQ(Tally::hits, (std::vector<int>{1}));
+  EXPECT_TRUE(s.logged("click D/Low: blocked by the share buttons"));
+  // A player's tap on the button beside them clicks it as well.
+  Input& in = s.w.input();
+  in.pointerPosition = {270, 480};
+  in.pointerDown = in.pointerHeld = true;
+  s.tw.frames(1);
+  in.pointerUp = true;
+  in.pointerHeld = false;
+  s.tw.frames(1);
+  EXPECT_EQ(Tally::hits, (std::vector<int>{1, 1}));
 }
 
 }  // namespace

@@ -1,0 +1,124 @@
+// The knife-throw scene played by its autoplay, every module but drawing (the
+// app headless), against a bare Box2D world stepping the same bodies and
+// shapes: snapshots of the scene's physics world taken during the run are
+// rebuilt as plain Box2D worlds and stepped alone.
+//   ratio       = median frame ÷ (bare step × physics steps per frame)
+//   break_ratio = slowest frame of a log's break (pieces get bodies, knives go) ÷ median frame (goal ≤ 2)
+
+#include <box2d/box2d.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "app/App.h"
+#include "bench/BenchUtil.h"
+#include "engine/base/Log.h"
+#include "engine/core/World.h"
+#include "engine/core/WorldInternals.h"
+#include "engine/physics/PhysicsModule.h"
+
+namespace {
+
+// A plain copy of a world's bodies and fixtures (poses, velocities, shapes, filters).
+std::unique_ptr<b2World> copyOf(b2World& from) {
+  auto to = std::make_unique<b2World>(from.GetGravity());
+  for (b2Body* b = from.GetBodyList(); b; b = b->GetNext()) {
+    b2BodyDef def;
+    def.type = b->GetType();
+    def.position = b->GetPosition();
+    def.angle = b->GetAngle();
+    def.linearVelocity = b->GetLinearVelocity();
+    def.angularVelocity = b->GetAngularVelocity();
+    def.gravityScale = b->GetGravityScale();
+    def.bullet = b->IsBullet();
+    def.linearDamping = b->GetLinearDamping();
+    def.angularDamping = b->GetAngularDamping();
+    def.fixedRotation = b->IsFixedRotation();
+    b2Body* copy = to->CreateBody(&def);
+    for (b2Fixture* f = b->GetFixtureList(); f; f = f->GetNext()) {
+      b2FixtureDef fd;
+      fd.shape = f->GetShape();
+      fd.density = f->GetDensity();
+      fd.friction = f->GetFriction();
+      fd.restitution = f->GetRestitution();
+      fd.isSensor = f->IsSensor();
+      fd.filter = f->GetFilterData();
+      copy->CreateFixture(&fd);
+    }
+    b2MassData mass;
+    b->GetMassData(&mass);
+    copy->SetMassData(&mass);
+  }
+  return to;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  using namespace tb;
+  const bool quick = bench::quickMode(argc, argv);
+  const int frames = quick ? 6000 : 36000;
+  Log::setEcho(false);
+
+  Options options;
+  const char* args[] = {"bench_knife", "--headless",          "--scene", "knife",       "--autoplay",
+                        "--data-dir",  "/tmp/tb-bench-knife", "--root",  TB_SOURCE_ROOT};
+  std::string error;
+  if (!parseOptions(static_cast<int>(std::size(args)), args, options, error)) {
+    std::fprintf(stderr, "%s\n", error.c_str());
+    return 2;
+  }
+  App app(options);
+  if (app.init() != App::exitOk) return 2;
+  World& world = app.world();
+  PhysicsModule& physics = world.module<PhysicsModule>();
+  const float dt = 1.0f / 60.0f;
+  for (int i = 0; i < 600; ++i) internals(world).frame(dt);  // into play, everything loaded and cached
+
+  std::vector<double> times;
+  std::vector<std::size_t> breaks;  // frames in which a log's pieces got their bodies
+  std::vector<std::unique_ptr<b2World>> snapshots;
+  times.reserve(static_cast<std::size_t>(frames));
+  int bodies = physics.box2d().GetBodyCount();
+  for (int i = 0; i < frames; ++i) {
+    const auto start = std::chrono::steady_clock::now();
+    internals(world).frame(dt);
+    const auto end = std::chrono::steady_clock::now();
+    times.push_back(std::chrono::duration<double, std::nano>(end - start).count());
+    const int now = physics.box2d().GetBodyCount();
+    if (now >= bodies + 4) breaks.push_back(times.size() - 1);
+    bodies = now;
+    if (i % (frames / 12) == frames / 24) snapshots.push_back(copyOf(physics.box2d()));
+  }
+  const double steps = static_cast<double>(frames) * dt / Time::fixedDeltaTime;
+
+  std::vector<double> sorted = times;
+  std::sort(sorted.begin(), sorted.end());
+  const double median = sorted[sorted.size() / 2];
+  // The break: the frame the pieces get bodies and the one after (their first step).
+  double worstBreak = 0;
+  for (std::size_t b : breaks)
+    for (std::size_t f = b > 0 ? b - 1 : b; f <= b + 1 && f < times.size(); ++f)
+      worstBreak = std::max(worstBreak, times[f]);
+
+  double bare = 0;
+  for (auto& w : snapshots)
+    bare += bench::nsPerCall([&] { w->Step(Time::fixedDeltaTime, 8, 3); }, quick ? 200 : 1000, quick ? 5 : 11);
+  bare /= static_cast<double>(snapshots.size());
+  const double barePerFrame = bare * steps / frames;
+
+  std::printf("frames: %d (%.2f physics steps each), breaks: %zu, bodies now: %d\n", frames, steps / frames,
+              breaks.size(), physics.box2d().GetBodyCount());
+  std::printf("scene frame, median: %.1f us\n", median / 1000);
+  std::printf("bare Box2D, same bodies: %.2f us per step, %.2f us per frame\n", bare / 1000, barePerFrame / 1000);
+  std::printf("slowest break frame: %.1f us (%.2f x median)\n", worstBreak / 1000, worstBreak / median);
+  bench::printResult({{"ratio", median / barePerFrame},
+                      {"break_ratio", worstBreak / median},
+                      {"frame_us", median / 1000},
+                      {"bare_step_us", bare / 1000}});
+  return 0;
+}

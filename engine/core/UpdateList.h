@@ -1,0 +1,67 @@
+#pragma once
+// The components the per-frame hook visits, in the order they joined. The
+// list is dense: a component that leaves makes a hole, which compact() closes
+// at the end of the frame. While the visit runs, the list's storage stays put:
+// a component that joins then waits in a side list and is first visited in the
+// next frame.
+//
+// Consecutive entries of one type form a run, visited by that type's own loop
+// (visitUpdates<T>, TypeInfo::updateVisitor), which calls T::update directly:
+// the visit costs a load, a test for a hole and the hook's own work.
+
+#include <cstddef>
+#include <cstdint>
+#include <vector>
+
+namespace tb {
+
+class Component;
+
+// Visits `count` entries of one type from `entries`, skipping holes. Entries
+// are read one at a time: a hook may make a hole further on.
+using UpdateVisitor = void (*)(Component* const* entries, std::size_t count);
+
+// The visitor of a component type T with its own per-frame hook: a direct
+// call, since every component that names T's type was made as a T.
+template <class T>
+void visitUpdates(Component* const* entries, std::size_t count) {
+  for (std::size_t i = 0; i < count; ++i)
+    if (Component* c = entries[i]) static_cast<T*>(c)->T::update();
+}
+
+class UpdateList {
+ public:
+  static constexpr std::int32_t absent = -1;
+  static constexpr std::int32_t joining = -2;
+
+  // Where a component keeps its place in the list (absent, joining or an
+  // index); only the list writes it.
+  using PlaceOf = std::int32_t& (*)(Component&);
+  explicit UpdateList(PlaceOf placeOf) : placeOf_(placeOf) {}
+
+  void add(Component& c);
+  void remove(Component& c);
+  // One per-frame hook call for every entry present when the visit starts.
+  void visit();
+  // Closes the holes, keeping the order.
+  void compact();
+
+ private:
+  struct Run {
+    std::uint32_t begin;
+    std::uint32_t end;
+    UpdateVisitor visitor;
+  };
+  // Puts c at `index` and extends the last run, or starts one.
+  void place(Component& c, std::size_t index);
+  void append(Component& c);
+
+  PlaceOf placeOf_;
+  std::vector<Component*> entries_;
+  std::vector<Run> runs_;
+  std::vector<Component*> joiners_;
+  bool visiting_ = false;
+  bool holes_ = false;
+};
+
+}  // namespace tb

@@ -1,0 +1,113 @@
+// The removal queue: removals due at the end of a frame or later, removal at
+// once, and the end-of-frame sweep that frees what was removed.
+
+#include <algorithm>
+
+#include "engine/base/Log.h"
+#include "engine/core/WorldInternals.h"
+
+namespace tb {
+
+void World::destroy(GameObject& o, float delay) {
+  if (o.removed_ || o.template_) return;
+  removals_.push_back({o.handle_, false, time_.time + std::max(0.0f, delay)});
+}
+
+void World::destroy(Component& c, float delay) {
+  if (c.removed_) return;
+  removals_.push_back({c.handle_, true, time_.time + std::max(0.0f, delay)});
+}
+
+void World::destroyNow(GameObject& o) {
+  if (o.removed_ || o.template_) return;
+  Internals(*this).teardown(o);
+}
+
+void World::dontDestroyOnLoad(GameObject& o) {
+  if (o.transform_.parent_) {
+    Log::info("DontDestroyOnLoad only works for root objects: " + o.path());
+    return;
+  }
+  o.survives_ = true;
+}
+
+void World::Internals::teardown(GameObject& root) {
+  // Collect the tree first: hooks below may reshape it.
+  std::vector<GameObject*> tree;
+  std::function<void(GameObject&)> collect = [&](GameObject& o) {
+    if (o.removed_) return;
+    tree.push_back(&o);
+    for (GameObject* c : o.transform_.children_) collect(*c);
+  };
+  collect(root);
+  for (GameObject* o : tree) o->removed_ = true;  // handles read empty from here on
+  for (GameObject* o : tree)
+    for (auto& c : o->components_) disableComponent(*c);
+  for (GameObject* o : tree)
+    for (auto& c : o->components_)
+      if (c->awoken_ && !c->removed_) {
+        c->removed_ = true;
+        c->onDestroy();
+      }
+  detach(root);
+  for (GameObject* o : tree) {
+    for (auto& c : o->components_) {
+      c->removed_ = true;
+      releaseComponentSlot(*c);
+    }
+    if (o != &root) o->transform_.parent_ = nullptr;
+    o->transform_.children_.clear();
+    o->activeInHierarchy_ = false;
+    releaseObjectSlot(*o);
+  }
+}
+
+void World::Internals::teardownComponent(Component& c) {
+  if (c.removed_) return;
+  disableComponent(c);
+  c.removed_ = true;
+  if (c.awoken_) c.onDestroy();
+  releaseComponentSlot(c);
+  // It leaves its object's list at the end of the frame: a loop over that list
+  // may be running now.
+  if (std::find(w_.sweep_.begin(), w_.sweep_.end(), c.owner_->handle_) == w_.sweep_.end())
+    w_.sweep_.push_back(c.owner_->handle_);
+}
+
+void World::destroyNow(Component& c) { Internals(*this).teardownComponent(c); }
+
+void World::Internals::sweepComponents() {
+  for (Handle h : w_.sweep_) {
+    GameObject* o = w_.object(h);
+    if (!o) continue;
+    auto& list = o->components_;
+    for (auto& c : list)
+      if (c->removed_) w_.componentGraveyard_.push_back(std::move(c));
+    std::erase_if(list, [](const auto& c) { return !c; });
+  }
+  w_.sweep_.clear();
+  w_.componentGraveyard_.clear();
+}
+
+void World::Internals::processRemovals() {
+  // A destroy hook may remove more; those due now go in the same pass.
+  for (int round = 0; round < 16 && !w_.removals_.empty(); ++round) {
+    std::vector<PendingRemoval> due;
+    std::vector<PendingRemoval> later;
+    for (const auto& r : w_.removals_) (r.due <= w_.time_.time ? due : later).push_back(r);
+    if (due.empty()) break;
+    w_.removals_ = std::move(later);
+    for (const auto& r : due) {
+      if (r.isComponent) {
+        if (Component* c = w_.component(r.target)) teardownComponent(*c);
+      } else if (GameObject* o = w_.object(r.target)) {
+        teardown(*o);
+      }
+    }
+  }
+  std::erase_if(w_.removals_, [&](const PendingRemoval& r) {
+    return r.isComponent ? w_.component(r.target) == nullptr : w_.object(r.target) == nullptr;
+  });
+}
+
+}  // namespace tb

@@ -1,0 +1,214 @@
+#include "game/ads/AdMobManager.h"
+
+#include <optional>
+
+#include "engine/base/Log.h"
+#include "engine/core/World.h"
+#include "engine/services/AndroidBridge.h"
+#include "engine/services/Reachability.h"
+
+namespace tb {
+
+Ref<AdMobManager> AdMobManager::_AdMobInstance;
+ads::RewardedAd AdMobManager::rewardBasedVideo;
+ads::BannerView AdMobManager::bannerView;
+ads::InterstitialAd AdMobManager::interstitial;
+
+void reflectAdMobManager(Reflect<AdMobManager>& r) {
+  r.field("bannerAdId", &AdMobManager::bannerAdId)
+      .field("interstitialAdId", &AdMobManager::interstitialAdId)
+      .field("rewardVideoAdId", &AdMobManager::rewardVideoAdId)
+      .field("appId", &AdMobManager::appId)
+      .field("isDebug", &AdMobManager::isDebug)
+      .field("isOnTop", &AdMobManager::isOnTop)
+      .field("BTN", &AdMobManager::BTN)
+      .field("Revive", &AdMobManager::Revive)
+      .op("showBannerAd", &AdMobManager::showBannerAd)
+      .op("loadInterstitial", &AdMobManager::loadInterstitial)
+      .op("showInterstitial", &AdMobManager::showInterstitial)
+      .op("loadRewardVideo", &AdMobManager::loadRewardVideo)
+      .op("showRewardVideo", &AdMobManager::showRewardVideo)
+      .op("hideBannerAd", &AdMobManager::hideBannerAd)
+      .op("destroyBannerAd", &AdMobManager::destroyBannerAd)
+      .op("showBannerAdFlag", &AdMobManager::showBannerAdFlag)
+      .classWide("_AdMobInstance", &AdMobManager::_AdMobInstance);
+}
+
+TB_COMPONENT(AdMobManager) { reflectAdMobManager(r); }
+
+namespace {
+// A handler that reaches the wrapper only while it exists.
+template <class F>
+auto whileAlive(AdMobManager* self, F f) {
+  return [ref = Ref<AdMobManager>(self), f](auto&&... args) {
+    if (AdMobManager* s = ref.get()) f(*s, args...);
+  };
+}
+std::string errorText(const std::optional<ads::AdError>& error) { return error ? error->toString() : std::string(); }
+}  // namespace
+
+void AdMobManager::awake() {
+  if (_AdMobInstance) {
+    world().destroyNow(gameObject());
+    return;
+  }
+  world().dontDestroyOnLoad(gameObject());
+  _AdMobInstance = this;
+}
+
+void AdMobManager::start() {
+  ads::MobileAds::initialize([](const ads::InitializationStatus&) {});
+  loadRewardVideo();
+  loadInterstitial();
+  showBannerAd();
+}
+
+void AdMobManager::loadRewardVideo() {
+  if (rewardBasedVideo) {
+    rewardBasedVideo.destroy();
+    rewardBasedVideo = {};
+  }
+  Log::info("Loading the rewarded ad.");
+  ads::AdRequest request;
+  Log::info("[" + rewardVideoAdId + "]");
+  ads::RewardedAd::load(rewardVideoAdId, request,
+                        whileAlive(this, [](AdMobManager& self, ads::RewardedAd ad, std::optional<ads::AdError> error) {
+                          if (!ad || error) {
+                            Log::error("Rewarded ad failed to load an ad with error : " + errorText(error));
+                            return;
+                          }
+                          Log::info("Rewarded ad loaded with response : " + ad.responseInfo());
+                          rewardBasedVideo = ad;
+                          ad.onAdFullScreenContentClosed(whileAlive(&self, [](AdMobManager& s) {
+                            Log::info("Rewarded Ad full screen content closed.");
+                            s.loadRewardVideo();
+                          }));
+                          ad.onAdFullScreenContentFailed([](const ads::AdError& e) {
+                            Log::error("Rewarded ad failed to open full screen content with error : " + e.toString());
+                          });
+                        }));
+}
+
+void AdMobManager::loadInterstitial() {
+  if (interstitial) {
+    interstitial.destroy();
+    interstitial = {};
+  }
+  Log::info("Loading the interstitial ad.");
+  ads::AdRequest request;
+  Log::info("[" + interstitialAdId + "]");
+  ads::InterstitialAd::load(
+      interstitialAdId, request,
+      whileAlive(this, [](AdMobManager& self, ads::InterstitialAd ad, std::optional<ads::AdError> error) {
+        if (!ad || error) {
+          Log::error("interstitial ad failed to load an ad with error : " + errorText(error));
+          return;
+        }
+        Log::info("Interstitial ad loaded with response : " + ad.responseInfo());
+        interstitial = ad;
+        ad.onAdFullScreenContentClosed(whileAlive(&self, [](AdMobManager& s) {
+          Log::info("Interstitial Ad full screen content closed.");
+          s.loadInterstitial();
+        }));
+        ad.onAdFullScreenContentFailed([](const ads::AdError& e) {
+          Log::error("Interstitial ad failed to open full screen content with error : " + e.toString());
+        });
+      }));
+}
+
+void AdMobManager::showInterstitial() {
+  if (interstitial && interstitial.canShowAd()) {
+    Log::info("Showing interstitial ad.");
+    interstitial.show();
+  } else {
+    loadInterstitial();
+    Log::error("Interstitial ad is not ready yet.");
+  }
+  reviveIfDue();
+}
+
+void AdMobManager::showRewardVideo() {
+  action = nullptr;
+  if (rewardBasedVideo && rewardBasedVideo.canShowAd()) {
+    rewardBasedVideo.show(whileAlive(this, [](AdMobManager& s, const ads::Reward&) { s.onRewardEarned(); }));
+    return;
+  }
+  loadRewardVideo();
+  if (internetReachability() == Reachability::NotReachable)
+    _ShowAndroidToastMessage("Reward Videois not available, please turn on your network!");
+  else
+    _ShowAndroidToastMessage("Reward Video is not available, please try again later!");
+}
+
+void AdMobManager::showRewardVideoAction(std::function<void()> callback) {
+  showRewardVideo();
+  action = std::move(callback);
+}
+
+void AdMobManager::onRewardEarned() {
+  if (action) {
+    // A copy: the callback may ask for another video, which replaces `action`.
+    auto callback = action;
+    callback();
+  }
+  reviveIfDue();
+}
+
+void AdMobManager::reviveIfDue() {
+  if (!Revive) return;
+  Revive = false;
+  // A button of a scene that has been unloaded since: nothing to revive.
+  if (Component* button = BTN.get())
+    if (const OpInfo* op = button->type().findOp("RewardVideo")) op->call(*button, Value());
+}
+
+void AdMobManager::showBannerAd() {
+  destroyBannerAd();
+  Log::info("----showBannerAd---");
+  bannerView =
+      ads::BannerView(bannerAdId, ads::AdSize::Banner, isOnTop ? ads::AdPosition::Top : ads::AdPosition::Bottom);
+  bannerView.loadAd(ads::AdRequest());
+}
+
+void AdMobManager::hideBannerAd() {
+  Log::info("hideBannerAd");
+  isShowBanner = false;
+  if (bannerView) bannerView.hide();
+}
+
+void AdMobManager::showBannerAdFlag() {
+  Log::info("showBannerAd");
+  isShowBanner = true;
+  if (bannerView) bannerView.show();
+}
+
+void AdMobManager::destroyBannerAd() {
+  Log::info("destroyBannerAd");
+  isShowBanner = false;
+  if (bannerView) bannerView.destroy();
+  bannerView = {};
+}
+
+void AdMobManager::_ShowAndroidToastMessage(const std::string& message) {
+  auto activity = android::currentActivity();
+  if (!activity) return;
+  activity->runOnUiThread([a = *activity, message] { android::Toast::makeText(a, message, 0).show(); });
+}
+
+void AdMobManager::onGui() {
+  if (!isDebug) return;
+  struct DebugButton {
+    float x, y;
+    const char* label;
+    void (AdMobManager::*op)();
+  };
+  static constexpr DebugButton buttons[] = {
+      {20, 0, "Load Full", &AdMobManager::loadInterstitial},   {20, 80, "Load Video", &AdMobManager::loadRewardVideo},
+      {20, 160, "Show Banner", &AdMobManager::showBannerAd},   {200, 0, "Show Full", &AdMobManager::showInterstitial},
+      {200, 80, "Show Video", &AdMobManager::showRewardVideo}, {200, 160, "Hide Banner", &AdMobManager::hideBannerAd},
+  };
+  for (const DebugButton& b : buttons)
+    if (world().debugGui().button(b.x, b.y, 100, 60, b.label)) (this->*b.op)();
+}
+
+}  // namespace tb
