@@ -2,6 +2,7 @@
 // The small value types of the ads service client: requests, errors, rewards,
 // banner sizes and positions, the initialisation status.
 
+#include <span>
 #include <string>
 #include <utility>
 #include <vector>
@@ -62,6 +63,9 @@ struct InitializationStatus {
 };
 
 enum class AdKind { Banner, Interstitial, Rewarded };
-const char* adKindName(AdKind kind);
+inline std::span<const char* const> enumNames(AdKind*) {
+  static const char* const names[] = {"banner", "interstitial", "rewarded"};
+  return names;
+}
 
 }  // namespace tb::ads

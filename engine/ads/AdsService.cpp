@@ -4,6 +4,7 @@
 
 #include "engine/base/Log.h"
 #include "engine/base/Value.h"
+#include "engine/core/FieldTraits.h"
 #include "engine/core/World.h"
 #include "engine/services/Reachability.h"
 #include "engine/services/ServicesModule.h"
@@ -24,18 +25,6 @@ NetworkCommand command(NetworkCommand::Kind kind, std::uint64_t ticket = 0) {
   return c;
 }
 }  // namespace
-
-const char* adKindName(AdKind kind) {
-  switch (kind) {
-    case AdKind::Banner:
-      return "banner";
-    case AdKind::Interstitial:
-      return "interstitial";
-    case AdKind::Rewarded:
-      return "rewarded";
-  }
-  return "?";
-}
 
 std::string AdError::toString() const {
   return "Code: " + std::to_string(static_cast<int>(code)) + ", Message: " + message;
@@ -345,7 +334,7 @@ void AdsService::dump(Value& root) const {
     Value e = Value::object();
     e.set("op", r.op);
     e.set("unit", r.unit);
-    e.set("kind", adKindName(r.kind));
+    e.set("kind", enumName(r.kind));
     list.push(std::move(e));
   }
 }

@@ -193,6 +193,15 @@ struct FieldTraits<E, std::enable_if_t<std::is_enum_v<E>>> {
   }
 };
 
+// The name an enumeration value has in its enumNames list ("?" outside it).
+template <class E>
+requires std::is_enum_v<E>
+const char* enumName(E e) {
+  auto names = enumNames(static_cast<E*>(nullptr));
+  auto i = static_cast<std::size_t>(e);
+  return i < names.size() ? names[i] : "?";
+}
+
 template <class T>
 struct FieldTraits<std::vector<T>> {
   static bool read(const Value& v, std::vector<T>& out, LoadContext& ctx) {

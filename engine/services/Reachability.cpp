@@ -66,16 +66,4 @@ Reachability internetReachability() {
   return w ? internetReachability(*w) : Reachability::NotReachable;
 }
 
-const char* reachabilityName(Reachability r) {
-  switch (r) {
-    case Reachability::NotReachable:
-      return "none";
-    case Reachability::ViaMobileData:
-      return "mobile";
-    case Reachability::ViaLocalNetwork:
-      return "local";
-  }
-  return "?";
-}
-
 }  // namespace tb

@@ -36,6 +36,5 @@ Reachability internetReachability();
 // The machine's own state: an interface that is up, not loopback, with an
 // address; a wireless-WAN or point-to-point one counts as mobile data.
 Reachability machineReachability();
-const char* reachabilityName(Reachability r);
 
 }  // namespace tb
