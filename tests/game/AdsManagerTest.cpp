@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include "engine/base/Value.h"
+#include "engine/core/WorldInternals.h"
 #include "engine/io/Json.h"
 #include "game/ads/AdsManager.h"
 #include "game/ads/Chartboost_Manager.h"
@@ -30,7 +31,7 @@ TEST(AdsManager, StartsWithTheRewardedVideoThenTheInterstitialAndNoBanner) {
   Value settings;
   std::string error;
   ASSERT_TRUE(parseJson(R"({"adsManager": {"rewardVideoAdId": "set-rewarded"}})", settings, error));
-  w.tw.world().setSettings(settings);
+  internals(w.tw.world()).setSettings(settings);
   auto* m = w.tw.build(wrapper).getComponent<AdsManager>();
   EXPECT_EQ(m->rewardVideoAdId, "set-rewarded") << "from the settings";
   EXPECT_EQ(m->interstitialAdId, "placeholder-interstitial-id") << "the built-in placeholder";

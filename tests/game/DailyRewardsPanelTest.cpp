@@ -6,6 +6,7 @@
 #include <chrono>
 #include <thread>
 
+#include "engine/core/WorldInternals.h"
 #include "engine/io/Json.h"
 #include "engine/store/Prefs.h"
 #include "game/knife_throw/Game_Controller.h"
@@ -129,7 +130,7 @@ TEST(DailyRewardsPanel, StaysHiddenWhenTheOnlineClockFails) {
   ASSERT_TRUE(parseJson(R"({"clock": {"worldClockUrl": "http://127.0.0.1:1/"},
                             "web": {"connectTimeout": 0.2, "timeout": 0.2}})",
                         settings, error));
-  w.tw.world().setSettings(settings);
+  internals(w.tw.world()).setSettings(settings);
   auto* calendar = w.tw.build(dailyRewardsJson(R"(, "maxRetries": 0)")).getComponent<DailyRewards>();
   w.dailyPanel();
   for (int i = 0; i < 400 && !calendar->isErrorConnect; ++i) {

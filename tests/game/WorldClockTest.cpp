@@ -7,6 +7,7 @@
 #include <chrono>
 #include <thread>
 
+#include "engine/core/WorldInternals.h"
 #include "engine/io/Json.h"
 #include "engine/store/Prefs.h"
 #include "tests/game/RewardsFixture.h"
@@ -41,7 +42,7 @@ void useServer(TestWorld& tw, const ClockServer& server) {
                             R"("}, "web": {"connectTimeout": 0.5, "timeout": 0.5}})",
                         settings, error))
       << error;
-  tw.world().setSettings(settings);
+  internals(tw.world()).setSettings(settings);
 }
 
 // Frames (with real time passing, as the fetch runs on a thread) until the
@@ -144,7 +145,7 @@ TEST(WorldClock, NoAddressOrSwitchedOffUsesTheDeviceClockAndNeverFetches) {
     Value v;
     std::string error;
     ASSERT_TRUE(parseJson(settings, v, error));
-    tw.world().setSettings(v);
+    internals(tw.world()).setSettings(v);
     startClock(tw, "2026-12-23T09:00:00.0000000Z");
     auto* t = tw.build(timedRewardsJson()).getComponent<TimedRewards>();
     tw.frames(1, 0.0f);
