@@ -29,13 +29,6 @@ TB_COMPONENT(AdsManager) {
 }
 
 namespace {
-// A handler that reaches the wrapper only while it exists.
-template <class F>
-auto whileAlive(AdsManager* self, F f) {
-  return [ref = Ref<AdsManager>(self), f](auto&&... args) {
-    if (AdsManager* s = ref.get()) f(*s, args...);
-  };
-}
 std::string errorText(const std::optional<ads::AdError>& error) { return error ? error->toString() : std::string(); }
 void fillEmpty(std::string& id, const std::string& fallback) {
   if (id.empty()) id = fallback;
@@ -70,17 +63,16 @@ void AdsManager::loadRewardVideo() {
   Log::info("Loading the rewarded ad.");
   ads::AdRequest request;
   Log::info("[" + rewardVideoAdId + "]");
-  ads::RewardedAd::load(rewardVideoAdId, request,
-                        whileAlive(this, [](AdsManager& self, ads::RewardedAd ad, std::optional<ads::AdError> error) {
+  ads::RewardedAd::load(rewardVideoAdId, request, guard([this](ads::RewardedAd ad, std::optional<ads::AdError> error) {
                           if (!ad || error) {
                             Log::error("Rewarded ad failed to load an ad with error : " + errorText(error));
                             return;
                           }
                           Log::info("Rewarded ad loaded with response : " + ad.responseInfo());
-                          self.rewardBasedVideo = ad;
-                          ad.onAdFullScreenContentClosed(whileAlive(&self, [](AdsManager& s) {
+                          rewardBasedVideo = ad;
+                          ad.onAdFullScreenContentClosed(guard([this] {
                             Log::info("Rewarded Ad full screen content closed.");
-                            s.loadRewardVideo();
+                            loadRewardVideo();
                           }));
                           ad.onAdFullScreenContentFailed([](const ads::AdError& e) {
                             Log::error("Rewarded ad failed to open full screen content with error : " + e.toString());
@@ -97,17 +89,16 @@ void AdsManager::loadInterstitial() {
   ads::AdRequest request;
   Log::info("[" + interstitialAdId + "]");
   ads::InterstitialAd::load(
-      interstitialAdId, request,
-      whileAlive(this, [](AdsManager& self, ads::InterstitialAd ad, std::optional<ads::AdError> error) {
+      interstitialAdId, request, guard([this](ads::InterstitialAd ad, std::optional<ads::AdError> error) {
         if (!ad || error) {
           Log::error("interstitial ad failed to load an ad with error : " + errorText(error));
           return;
         }
         Log::info("Interstitial ad loaded with response : " + ad.responseInfo());
-        self.interstitial = ad;
-        ad.onAdFullScreenContentClosed(whileAlive(&self, [](AdsManager& s) {
+        interstitial = ad;
+        ad.onAdFullScreenContentClosed(guard([this] {
           Log::info("Interstitial Ad full screen content closed.");
-          s.loadInterstitial();
+          loadInterstitial();
         }));
         ad.onAdFullScreenContentFailed([](const ads::AdError& e) {
           Log::error("Interstitial ad failed to open full screen content with error : " + e.toString());
@@ -131,9 +122,9 @@ bool AdsManager::showRewardVideoBool(std::function<void()> callback) {
   action = callback;
   if (rewardBasedVideo && rewardBasedVideo.canShowAd()) {
     // Each shown video pays the callback captured with it.
-    rewardBasedVideo.show([captured = std::move(callback)](const ads::Reward&) {
+    rewardBasedVideo.show(guard([captured = std::move(callback)](const ads::Reward&) {
       if (captured) captured();
-    });
+    }));
     return true;
   }
   loadRewardVideo();
@@ -162,7 +153,7 @@ void AdsManager::destroyBannerAd() {
 void AdsManager::_ShowAndroidToastMessage(const std::string& message) {
   auto activity = android::currentActivity();
   if (!activity) return;
-  activity->runOnUiThread([a = *activity, message] { android::Toast::makeText(a, message, 0).show(); });
+  activity->runOnUiThread(guard([a = *activity, message] { android::Toast::makeText(a, message, 0).show(); }));
 }
 
 void AdsManager::onGui() {

@@ -60,13 +60,9 @@ void DailyRewardsInterface::showCanvas(bool shown) {
 void DailyRewardsInterface::awake() { showCanvas(false); }
 
 void DailyRewardsInterface::onEnable() {
-  Ref<DailyRewardsInterface> self(this);
-  claimToken_ = DailyRewards::onClaimPrize.add([self](int day) {
-    if (DailyRewardsInterface* p = self.get()) p->OnClaimPrize(day);
-  });
-  initToken_ = DailyRewards::onInitialize.add([self](bool error, const std::string& message) {
-    if (DailyRewardsInterface* p = self.get()) p->OnInitialize(error, message);
-  });
+  claimToken_ = DailyRewards::onClaimPrize.add(guard([this](int day) { OnClaimPrize(day); }));
+  initToken_ = DailyRewards::onInitialize.add(
+      guard([this](bool error, const std::string& message) { OnInitialize(error, message); }));
 }
 
 void DailyRewardsInterface::onDisable() {
@@ -78,12 +74,8 @@ void DailyRewardsInterface::start() {
   InitializeDailyRewardsUI();
   setShown(panelDebug, isDebug);
   setShown(buttonCloseGo, false);
-  Ref<DailyRewardsInterface> self(this);
-  auto bind = [self](const Ref<Button>& button, void (DailyRewardsInterface::*handler)()) {
-    if (Button* b = button.get())
-      b->addListener([self, handler] {
-        if (DailyRewardsInterface* p = self.get()) (p->*handler)();
-      });
+  auto bind = [this](const Ref<Button>& button, void (DailyRewardsInterface::*handler)()) {
+    if (Button* b = button.get()) b->addListener(guard([this, handler] { (this->*handler)(); }));
   };
   bind(buttonClaim, &DailyRewardsInterface::OnClaimClick);
   bind(buttonCloseReward, &DailyRewardsInterface::OnCloseRewardClick);
@@ -95,12 +87,11 @@ void DailyRewardsInterface::start() {
 
 void DailyRewardsInterface::InitializeDailyRewardsUI() {
   DailyRewards* calendar = DailyRewards::instance();
-  GameObject* prefab = dailyRewardPrefab.get();
   GridLayout* group = dailyRewardsGroup.get();
-  if (!calendar || !prefab || !group) return;
+  if (!calendar || !group) return;
   for (int day = 1; day <= static_cast<int>(calendar->rewards.size()); ++day) {
     const Reward* reward = calendar->GetReward(day);
-    GameObject* entry = world().instantiate(*prefab, Vec3(0), &group->gameObject());
+    GameObject* entry = instantiate(dailyRewardPrefab, Vec3(0), &group->gameObject());
     DailyRewardUI* ui = entry ? entry->getComponent<DailyRewardUI>() : nullptr;
     if (!ui || !reward) continue;
     entry->transform().setLocalScale(Vec3(1, 1, 0));

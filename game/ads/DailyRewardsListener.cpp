@@ -8,9 +8,7 @@ namespace tb {
 TB_COMPONENT(DailyRewardsListener) {}
 
 void DailyRewardsListener::onEnable() {
-  token_ = DailyRewards::onClaimPrize.add([self = Ref<DailyRewardsListener>(this)](int day) {
-    if (DailyRewardsListener* l = self.get()) l->OnClaimPrize(day);
-  });
+  token_ = DailyRewards::onClaimPrize.add(guard([this](int day) { OnClaimPrize(day); }));
 }
 
 void DailyRewardsListener::onDisable() { DailyRewards::onClaimPrize.remove(token_); }

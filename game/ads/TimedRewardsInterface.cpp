@@ -59,13 +59,9 @@ void TimedRewardsInterface::awake() {
 }
 
 void TimedRewardsInterface::onEnable() {
-  Ref<TimedRewardsInterface> self(this);
-  canClaimToken_ = TimedRewards::onCanClaim.add([self] {
-    if (TimedRewardsInterface* p = self.get()) p->OnCanClaim();
-  });
-  initToken_ = TimedRewards::onInitialize.add([self](bool error, const std::string& message) {
-    if (TimedRewardsInterface* p = self.get()) p->OnInitialize(error, message);
-  });
+  canClaimToken_ = TimedRewards::onCanClaim.add(guard([this] { OnCanClaim(); }));
+  initToken_ = TimedRewards::onInitialize.add(
+      guard([this](bool error, const std::string& message) { OnInitialize(error, message); }));
 }
 
 void TimedRewardsInterface::onDisable() {
@@ -81,12 +77,8 @@ void TimedRewardsInterface::start() {
   InitializeRewardsUI();
   setInteractable(false);
   setShown(panelAvailableRewards, false);
-  Ref<TimedRewardsInterface> self(this);
-  auto bind = [self](const Ref<Button>& button, void (TimedRewardsInterface::*handler)()) {
-    if (Button* b = button.get())
-      b->addListener([self, handler] {
-        if (TimedRewardsInterface* p = self.get()) (p->*handler)();
-      });
+  auto bind = [this](const Ref<Button>& button, void (TimedRewardsInterface::*handler)()) {
+    if (Button* b = button.get()) b->addListener(guard([this, handler] { (this->*handler)(); }));
   };
   bind(buttonClaim, &TimedRewardsInterface::OnClaimClick);
   bind(buttonCloseReward, &TimedRewardsInterface::OnCloseRewardClick);
@@ -100,22 +92,18 @@ void TimedRewardsInterface::start() {
 
 void TimedRewardsInterface::InitializeRewardsUI() {
   TimedRewards* timer = TimedRewards::instance();
-  GameObject* prefab = rewardPrefab.get();
   GridLayout* group = rewardsGroup.get();
-  if (!timer || !prefab || !group || timer->rewards.size() < 2) return;
+  if (!timer || !group || timer->rewards.size() < 2) return;
   for (int i = 0; i < static_cast<int>(timer->rewards.size()); ++i) {
-    GameObject* entry = world().instantiate(*prefab, Vec3(0), &group->gameObject());
+    GameObject* entry = instantiate(rewardPrefab, Vec3(0), &group->gameObject());
     TimedRewardUI* ui = entry ? entry->getComponent<TimedRewardUI>() : nullptr;
     if (!ui) continue;
     entry->transform().setLocalScale(Vec3(1, 1, 0));
-    Ref<TimedRewardsInterface> self(this);
     if (Button* b = ui->button.get())
-      b->addListener([self, i] {
-        if (TimedRewardsInterface* p = self.get()) {
-          setShown(p->panelAvailableRewards, false);
-          p->ClaimReward(i);
-        }
-      });
+      b->addListener(guard([this, i] {
+        setShown(panelAvailableRewards, false);
+        ClaimReward(i);
+      }));
     ui->reward = *timer->GetReward(i);
     ui->Initialize();
     rewardsUI.push_back(ui);
@@ -144,12 +132,9 @@ void TimedRewardsInterface::OnClaimClick() {
   TimedRewards* timer = TimedRewards::instance();
   const bool single = timer && timer->rewards.size() == 1;
   Log::info(single ? "----TimedRewards.instance----" : "----!TimedRewards.instance----");
-  Ref<TimedRewardsInterface> self(this);
   // The wrapper hands its callbacks to the main thread (engine/ads/MobileAds.h);
   // the callback only raises the flag that the focus step acts on.
-  auto earned = [self, single] {
-    if (TimedRewardsInterface* p = self.get()) (single ? p->onReward : p->onReward1) = true;
-  };
+  auto earned = guard([this, single] { (single ? onReward : onReward1) = true; });
   AdManager* ads = AdManager::_AdMobInstance.get();
   if (!ads) Log::error("TimedRewardsInterface: no AdManager in the scene to show the video");
   if (ads && ads->showRewardVideo(earned)) return;
@@ -196,7 +181,7 @@ void TimedRewardsInterface::OnResetClick() {
 void TimedRewardsInterface::_ShowAndroidToastMessage(const std::string& message) {
   auto activity = android::currentActivity();
   if (!activity) return;
-  activity->runOnUiThread([a = *activity, message] { android::Toast::makeText(a, message, 0).show(); });
+  activity->runOnUiThread(guard([a = *activity, message] { android::Toast::makeText(a, message, 0).show(); }));
 }
 
 }  // namespace tb

@@ -8,9 +8,7 @@ namespace tb {
 TB_COMPONENT(TimedRewardsListener) {}
 
 void TimedRewardsListener::onEnable() {
-  token_ = TimedRewards::onClaimPrize.add([self = Ref<TimedRewardsListener>(this)](int index) {
-    if (TimedRewardsListener* l = self.get()) l->OnClaimPrize(index);
-  });
+  token_ = TimedRewards::onClaimPrize.add(guard([this](int index) { OnClaimPrize(index); }));
 }
 
 void TimedRewardsListener::onDisable() { TimedRewards::onClaimPrize.remove(token_); }

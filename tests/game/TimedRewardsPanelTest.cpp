@@ -112,6 +112,20 @@ TEST(TimedRewardsPanel, NoVideoGivesBothToastsAndTheButtonBack) {
                                                   "Video reward is not available, please turn on your network"}));
 }
 
+TEST(TimedRewardsPanel, AVideoThatEndsAfterThePanelIsGoneClaimsNothing) {
+  PanelWorld w("2026-12-23T12:00:00.0000000Z");
+  Prefs::setText("TimedRewardsTime", "2026-12-23T10:00:00.0000000Z");
+  Game_Controller::COINS = 0;
+  w.tw.build(timedRewardsJson());
+  GameObject& panel = w.timedPanel();
+  w.tw.frames(2);
+  w.click("TimedUI/Canvas/Claim");
+  w.tw.world().destroy(panel);  // its scene is left while the video plays
+  w.watchVideo();
+  EXPECT_EQ(Game_Controller::COINS, 0);
+  EXPECT_TRUE(TimedRewards::instance()->canClaim) << "the claim stays open for the next panel";
+}
+
 TEST(TimedRewardsPanel, ResetOpensTheClaimAndDeletesTheKey) {
   PanelWorld w("2026-12-23T12:00:00.0000000Z");
   w.tw.build(timedRewardsJson());
