@@ -1,8 +1,9 @@
 #!/usr/bin/env python3
 """Adds the reward objects to the knife-throw scene, additively: the timed
-reward's menu widget and the calendar button become the last children of
-Canvas/Menu, and the timers, panels, canvases and sounds the last root
-objects. The entry templates are written to scenes/templates/. Run it once on
+reward's widget, the calendar, its button and the reward messages become the
+last children of Canvas/Menu (so that they show only with the menu), and the
+daily calendar, the panels and the trophy sound the last root objects; the
+timed reward's timer goes just before the Game Controller (see timed_rewards). The entry templates are written to scenes/templates/. Run it once on
 a scene that has none of them (it refuses a second time)."""
 
 import json
@@ -78,20 +79,55 @@ def message(name):
 
 
 def menu_widgets():
+    """Everything the menu shows, as the menu's last children, so that the menu's
+    panel group hides it with the menu. The calendar is not modal: it leaves the
+    menu's buttons below it free."""
     timed = obj("TimedReward", [rect(size=(420, 260), anchor=(0, 1), pivot=(0, 1)),
-                                 image("sprites/rewards/timer_plate.svg")], [
+                                image("sprites/rewards/timer_plate.svg")], [
         obj("Gift", [rect(size=(110, 110)), image("sprites/ui/icon_gift.svg")], pos=(-130, 50)),
         obj("Info", [rect(size=(260, 90))] + text("", 52, color="#ffe066"), pos=(60, 50)),
         button("Claim", (0, -60), (370, 110), "sprites/ui/button_green.svg", "CLAIM", icon="sprites/ui/icon_video.svg",
                label_size=42),
     ], pos=(30, -30))
-    calendar = obj("Calendar", [rect(size=(160, 160)), image("sprites/ui/button_round_orange.svg", raycast=True),
-                                {"type": "Button", "onClick": [click_sound(), {"target": "DailyCalendar",
-                                                                               "call": "DailyRewardsInterface.Open"}]}],
-                   [obj("Icon", [rect(size=(90, 90)), image("sprites/ui/icon_calendar.svg")], pos=(0, 4)),
-                    obj("Label", [rect(size=(220, 60))] + text("DAILY", 36), pos=(0, -110))],
-                   pos=(-410, 60))
-    return [timed, calendar]
+    calendar_button = obj("CalendarButton", [rect(size=(160, 160)),
+                                             image("sprites/ui/button_round_orange.svg", raycast=True),
+                                             {"type": "Button", "onClick": [click_sound(), {
+                                                 "target": "DailyCalendar", "call": "DailyRewardsInterface.Open"}]}],
+                          [obj("Icon", [rect(size=(90, 90)), image("sprites/ui/icon_calendar.svg")], pos=(0, 4)),
+                           obj("Label", [rect(size=(220, 60))] + text("DAILY", 36), pos=(0, -110))],
+                          pos=(-410, 60))
+    calendar = obj("Calendar", [rect(stretch=True), {"type": "Canvas", "referenceResolution": [1080, 1920]}], [
+        obj("Panel", [rect(size=(860, 900)), image("sprites/ui/panel.svg", raycast=True)], [
+            obj("Title", [rect(size=(780, 100))] + text("DAILY REWARDS", 56), pos=(0, 383)),
+            obj("Scroll", [rect(size=(820, 500)), {"type": "ScrollView", "content": "Canvas/Menu/Calendar/Panel/Scroll/Days"}], [
+                obj("Days", [rect(size=(820, 500), anchor=(0.5, 1), pivot=(0.5, 1)),
+                             {"type": "GridLayout", "cellSize": [190, 230], "spacing": [20, 20], "padding": [0, 6],
+                              "columns": 4, "fitHeight": True}], pos=(0, 0)),
+            ], pos=(0, 75)),
+            obj("Due", [rect(size=(780, 80))] + text("", 46, color="#5a3a22", outline=False), pos=(0, -218)),
+            obj("ClaimGo", [rect(size=(440, 120))], [
+                button("Claim", (0, 0), (440, 120), "sprites/ui/button_green.svg", "CLAIM", icon="sprites/ui/icon_gift.svg")],
+                pos=(0, -345)),
+            obj("CloseGo", [rect(size=(440, 120))], [
+                button("Close", (0, 0), (440, 120), "sprites/ui/button_red.svg", "CLOSE", icon="sprites/ui/icon_close.svg")],
+                pos=(0, -345)),
+        ], pos=(0, 260)),
+    ])
+    messages = obj("RewardMessages", [rect(stretch=True)], [
+        message("TimedMessage"),
+        obj("TimedList", [rect(stretch=True)], [
+            obj("Dim", [rect(stretch=True), image("sprites/ui/dim.svg", raycast=True, color="#000000b0")], pos=(0, 0)),
+            obj("Panel", [rect(size=(900, 1000)), image("sprites/ui/panel.svg")], [
+                obj("Title", [rect(size=(800, 110))] + text("PICK A REWARD", 60), pos=(0, 418)),
+                obj("Scroll", [rect(size=(820, 760)), {"type": "ScrollView", "content": "Canvas/Menu/RewardMessages/TimedList/Panel/Scroll/Entries"}], [
+                    obj("Entries", [rect(size=(820, 760), anchor=(0.5, 1), pivot=(0.5, 1)),
+                                    {"type": "GridLayout", "cellSize": [250, 280], "spacing": [20, 20], "columns": 3,
+                                     "fitHeight": True}], pos=(0, 0))], pos=(0, -40)),
+            ], pos=(0, 40)),
+        ], active=False),
+        message("DailyMessage"),
+    ])
+    return [timed, calendar_button, calendar, messages]
 
 
 def coin(amount):
@@ -100,70 +136,39 @@ def coin(amount):
 
 def roots():
     timers = [
-        obj("TimedRewards", [{"type": "TimedRewards", "maxTime": 900, "rewards": [coin(25)]}]),
         obj("DailyRewards", [{"type": "DailyRewards", "keepOpen": False,
                                "rewards": [coin(a) for a in (5, 10, 15, 20, 30, 40, 100)]}]),
         obj("RewardListeners", [{"type": "TimedRewardsListener"}, {"type": "DailyRewardsListener"}]),
         obj("InterstitialSchedule", [{"type": "Chartboost_Manager", "showCBInterstitialAfterXGO": 3}]),
         obj("RewardSounds", [], [obj("Trophy", [{"type": "AudioSource", "clip": "sounds/rewards/trophy.json"}])]),
     ]
+    m = "Canvas/Menu/RewardMessages/"
     timed_panel = obj("TimedRewardPanel", [{
         "type": "TimedRewardsInterface", "canvas": "Canvas/Menu/TimedReward",
         "buttonClaim": "Canvas/Menu/TimedReward/Claim", "textInfo": "Canvas/Menu/TimedReward/Info",
-        "panelReward": "RewardMessageCanvas/TimedMessage",
-        "textReward": "RewardMessageCanvas/TimedMessage/Panel/Text",
-        "buttonCloseReward": "RewardMessageCanvas/TimedMessage/Panel/Close",
-        "imageRewardMessage": "RewardMessageCanvas/TimedMessage/Panel/Picture",
-        "panelAvailableRewards": "RewardMessageCanvas/TimedList",
-        "rewardPrefab": {"template": "TimedRewardEntry"},
-        "rewardsGroup": "RewardMessageCanvas/TimedList/Panel/Scroll/Entries",
-        "scrollRect": "RewardMessageCanvas/TimedList/Panel/Scroll",
+        "panelReward": m + "TimedMessage", "textReward": m + "TimedMessage/Panel/Text",
+        "buttonCloseReward": m + "TimedMessage/Panel/Close", "imageRewardMessage": m + "TimedMessage/Panel/Picture",
+        "panelAvailableRewards": m + "TimedList", "rewardPrefab": {"template": "TimedRewardEntry"},
+        "rewardsGroup": m + "TimedList/Panel/Scroll/Entries", "scrollRect": m + "TimedList/Panel/Scroll",
         "trophySound": "RewardSounds/Trophy"}])
+    c = "Canvas/Menu/Calendar/Panel/"
     calendar_panel = obj("DailyCalendar", [{
-        "type": "DailyRewardsInterface", "canvas": "CalendarCanvas",
+        "type": "DailyRewardsInterface", "canvas": "Canvas/Menu/Calendar",
         "dailyRewardPrefab": {"template": "DailyRewardEntry"},
-        "panelReward": "RewardMessageCanvas/DailyMessage",
-        "textReward": "RewardMessageCanvas/DailyMessage/Panel/Text",
-        "buttonCloseReward": "RewardMessageCanvas/DailyMessage/Panel/Close",
-        "buttonClaimGo": "CalendarCanvas/Panel/ClaimGo", "buttonCloseGo": "CalendarCanvas/Panel/CloseGo",
-        "buttonClaim": "CalendarCanvas/Panel/ClaimGo/Claim", "buttonClose": "CalendarCanvas/Panel/CloseGo/Close",
-        "textTimeDue": "CalendarCanvas/Panel/Due", "dailyRewardsGroup": "CalendarCanvas/Panel/Scroll/Days",
-        "scrollRect": "CalendarCanvas/Panel/Scroll",
-        "imageReward": "RewardMessageCanvas/DailyMessage/Panel/Picture",
-        "trophySound": "RewardSounds/Trophy"}])
-    calendar_canvas = obj("CalendarCanvas", [{"type": "Canvas", "referenceResolution": [1080, 1920], "sortingOrder": 10}], [
-        obj("Dim", [rect(stretch=True), image("sprites/ui/dim.svg", raycast=True, color="#000000b0")], pos=(0, 0)),
-        obj("Panel", [rect(size=(900, 1100)), image("sprites/ui/panel.svg")], [
-            obj("Title", [rect(size=(800, 110))] + text("DAILY REWARDS", 60), pos=(0, 463)),
-            obj("Scroll", [rect(size=(820, 520)), {"type": "ScrollView", "content": "CalendarCanvas/Panel/Scroll/Days"}], [
-                obj("Days", [rect(size=(820, 520), anchor=(0.5, 1), pivot=(0.5, 1)),
-                             {"type": "GridLayout", "cellSize": [190, 230], "spacing": [20, 24], "padding": [0, 10],
-                              "columns": 4, "fitHeight": True}], pos=(0, 0)),
-            ], pos=(0, 95)),
-            obj("Due", [rect(size=(800, 90))] + text("", 50, color="#5a3a22", outline=False), pos=(0, -240)),
-            obj("ClaimGo", [rect(size=(460, 140))], [
-                button("Claim", (0, 0), (460, 140), "sprites/ui/button_green.svg", "CLAIM", icon="sprites/ui/icon_gift.svg")],
-                pos=(0, -390)),
-            obj("CloseGo", [rect(size=(460, 140))], [
-                button("Close", (0, 0), (460, 140), "sprites/ui/button_red.svg", "CLOSE", icon="sprites/ui/icon_close.svg")],
-                pos=(0, -390)),
-        ], pos=(0, 40)),
-    ])
-    message_canvas = obj("RewardMessageCanvas", [{"type": "Canvas", "referenceResolution": [1080, 1920], "sortingOrder": 20}], [
-        message("TimedMessage"),
-        obj("TimedList", [rect(stretch=True)], [
-            obj("Dim", [rect(stretch=True), image("sprites/ui/dim.svg", raycast=True, color="#000000b0")], pos=(0, 0)),
-            obj("Panel", [rect(size=(900, 1000)), image("sprites/ui/panel.svg")], [
-                obj("Title", [rect(size=(800, 110))] + text("PICK A REWARD", 60), pos=(0, 418)),
-                obj("Scroll", [rect(size=(820, 760)), {"type": "ScrollView", "content": "RewardMessageCanvas/TimedList/Panel/Scroll/Entries"}], [
-                    obj("Entries", [rect(size=(820, 760), anchor=(0.5, 1), pivot=(0.5, 1)),
-                                    {"type": "GridLayout", "cellSize": [250, 280], "spacing": [20, 20], "columns": 3,
-                                     "fitHeight": True}], pos=(0, 0))], pos=(0, -40)),
-            ], pos=(0, 40)),
-        ], active=False),
-        message("DailyMessage"),
-    ])
-    return timers + [timed_panel, calendar_panel, calendar_canvas, message_canvas]
+        "panelReward": m + "DailyMessage", "textReward": m + "DailyMessage/Panel/Text",
+        "buttonCloseReward": m + "DailyMessage/Panel/Close",
+        "buttonClaimGo": c + "ClaimGo", "buttonCloseGo": c + "CloseGo",
+        "buttonClaim": c + "ClaimGo/Claim", "buttonClose": c + "CloseGo/Close",
+        "textTimeDue": c + "Due", "dailyRewardsGroup": c + "Scroll/Days", "scrollRect": c + "Scroll",
+        "imageReward": m + "DailyMessage/Panel/Picture", "trophySound": "RewardSounds/Trophy"}])
+    return timers + [timed_panel, calendar_panel]
+
+
+def timed_rewards():
+    """The countdown saves its start in every frame; placed before the Game
+    Controller it takes its step before the controller's, so that the
+    DeletePrefs switch still leaves nothing saved at the end of a frame."""
+    return obj("TimedRewards", [{"type": "TimedRewards", "maxTime": 900, "rewards": [coin(25)]}])
 
 
 def templates():
@@ -196,6 +201,8 @@ def main():
         sys.exit("rewards_scene.py: the scene has the reward objects already")
     menu = next(c for c in next(o for o in scene["objects"] if o["name"] == "Canvas")["children"] if c["name"] == "Menu")
     menu["children"].extend(menu_widgets())
+    controller = next(i for i, o in enumerate(scene["objects"]) if o["name"] == "Game Controller")
+    scene["objects"].insert(controller, timed_rewards())
     scene["objects"].extend(roots())
     SCENE.write_text(json.dumps(scene, indent=1) + "\n")
     for name, t in templates().items():
