@@ -98,11 +98,14 @@ int App::init() {
   World& w = *world_;
   w.random().reseed(options_.seed);
   SystemTime start = std::chrono::system_clock::now();
-  if (options_.now && !parseIso8601(*options_.now, start)) {
+  int offsetMinutes = 0;
+  if (options_.now && !parseIso8601(*options_.now, start, &offsetMinutes)) {
     std::fprintf(stderr, "twinblade: --now: '%s' is not an ISO-8601 date-time\n", options_.now->c_str());
     return exitBadInput;
   }
   if (options_.now || options_.headless) w.clock().simulate(start);
+  // The offset written in --now is the simulated device's time zone.
+  w.clock().setUtcOffset(offsetMinutes);
 
   std::vector<std::string> errors;
   Value settings;
