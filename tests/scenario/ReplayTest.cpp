@@ -81,6 +81,9 @@ INSTANTIATE_TEST_SUITE_P(
                  "0.1 tap 100 200\n0.2 click Canvas/Buttons/Fill\n0.4 click Canvas/Buttons/Popup\n0.5 tap\n"
                  "0.6 tap\n0.9 key back\n1.0 key delete\n1.2 focus lost\n1.3 focus gained\n1.5 click Nowhere/Button\n"
                  "1.7 tap 270 480\n"},
+        // The bots playing: their taps and clicks are the recording.
+        Recorded{"juice_autoplay", {"--scene", "juice", "--autoplay", "--seed", "3", "--seconds", "30"}, ""},
+        Recorded{"knife_autoplay", {"--scene", "knife", "--autoplay", "--seed", "5", "--seconds", "30"}, ""},
         // A run that ends by the script's quit rather than a frame count.
         Recorded{"ended_by_quit", {"--scene", "2", "--seed", "11"}, "0.3 tap 50 60\n0.8 quit\n"}),
     [](const ::testing::TestParamInfo<Recorded>& info) { return std::string(info.param.name); });
