@@ -94,6 +94,11 @@ void InputRecorder::platformEvents(World& world) {
   if (wrote) std::fflush(file_);
 }
 
+void InputRecorder::sceneLoaded(World& world) {
+  std::fprintf(file_, "# %.6f scene %d\n", world.time().unscaledTime, world.sceneIndex());
+  std::fflush(file_);
+}
+
 void InputRecorder::shutdown(World& world) {
   const Time& t = world.time();
   // After the last frame's end and before the next one's: the replay stops
@@ -112,7 +117,8 @@ std::vector<std::string> replayArguments(const std::vector<std::string>& args, c
   for (std::size_t i = 0; i < args.size(); ++i) {
     const std::string& a = args[i];
     if (a == "--autoplay") continue;
-    if (a == "--script" || a == "--record" || a == "--dump" || a == "--screenshot" || a == "--log") {
+    if (a == "--script" || a == "--record" || a == "--dump" || a == "--screenshot" || a == "--log" ||
+        a == "--autoplay-switch") {
       ++i;  // and its value
       continue;
     }

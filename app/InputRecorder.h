@@ -3,7 +3,8 @@
 // focus change a frame saw -- from the window, the script or a bot -- written
 // at the middle of its frame, so that --script of the file applies each one in
 // the frame it happened in. A header of comment lines holds the seed, the
-// options and the command line that replays the run. Each line is flushed as
+// options and the command line that replays the run; comment lines in it note
+// each scene load and each error line logged. Each line is flushed as
 // it is written: a crash, a sanitizer stop or a kill keeps the recording so far.
 
 #include <cstdint>
@@ -31,6 +32,7 @@ class InputRecorder : public Module {
   static std::unique_ptr<InputRecorder> fromOptions(const Options& options, std::string& error);
 
   void platformEvents(World& world) override;
+  void sceneLoaded(World& world) override;
   void shutdown(World& world) override;
 
   void writeHeader(const std::vector<std::string>& lines);
@@ -46,8 +48,8 @@ class InputRecorder : public Module {
 };
 
 // The command line that replays a recorded run: the options less those that
-// make input or output (--autoplay, --script, --record, --dump, --screenshot,
-// --log), plus --script `recording`.
+// make input or output (--autoplay, --autoplay-switch, --script, --record,
+// --dump, --screenshot, --log), plus --script `recording`.
 std::vector<std::string> replayArguments(const std::vector<std::string>& args, const std::string& recording);
 // Arguments joined for a comment line, those with blanks in double quotes.
 std::string joinArguments(const std::vector<std::string>& args);

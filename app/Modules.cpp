@@ -35,7 +35,7 @@ bool addEngineModules(App& app, World& world, const Options& options) {
     internals(world).addModule(std::move(window));
   }
   // the autoplay bots read the scene and set this frame's input, after the platform's own
-  if (options.autoplay) internals(world).addModule(std::make_unique<JuiceBot>());
+  if (options.autoplay) internals(world).addModule(std::make_unique<JuiceBot>(options.autoplaySwitch));
   // --data-dir, else the per-user data folder; empty when there is none (the
   // store then stays in memory, screenshots go to the working folder)
   const std::string dir = resolveDataDir(options.dataDir);
@@ -64,9 +64,13 @@ bool addEngineModules(App& app, World& world, const Options& options) {
   AudioModule& audio = world.module<AudioModule>();
   if (!options.headless) audio.openDevice();
   // 8. drawing, last: it draws what every other module left for this frame
-  internals(world).addModule(std::make_unique<RenderModule>());
+  {
+    auto render = std::make_unique<RenderModule>();
+    render->drawHeadless(options.drawHeadless);
+    internals(world).addModule(std::move(render));
+  }
   // 9. the autoplay bots, after the platform has filled the frame's input
-  if (options.autoplay) internals(world).addModule(std::make_unique<KnifeBot>());
+  if (options.autoplay) internals(world).addModule(std::make_unique<KnifeBot>(options.autoplaySwitch));
   // 10. the input recording (--record, or beside --log), after every module that makes input
   {
     std::string error;

@@ -22,6 +22,8 @@ const char* usageText() {
          "  --script FILE           timed input\n"
          "  --record FILE           the run's input as a script, with the seed and options\n"
          "  --autoplay              a bot plays whichever game is shown\n"
+         "  --autoplay-switch S     the bots go to the other game after S seconds in a scene\n"
+         "  --draw                  headless: draw every frame offscreen, as a window does\n"
          "  --dump FILE             the state as JSON at exit\n"
          "  --screenshot FILE       PNG of the last frame\n"
          "  --log FILE              the debug log\n"
@@ -76,6 +78,12 @@ bool parseOptions(int argc, const char* const* argv, Options& out, std::string& 
     if (opt == "--headless") {
       out.headless = true;
     } else if (opt == "--autoplay") {
+      out.autoplay = true;
+    } else if (opt == "--draw") {
+      out.drawHeadless = true;
+    } else if (opt == "--autoplay-switch") {
+      if (!next(v)) return false;
+      if (!parseNumber(v, out.autoplaySwitch) || out.autoplaySwitch <= 0) return bad(v, "a number of seconds");
       out.autoplay = true;
     } else if (opt == "--help" || opt == "-h") {
       out.help = true;

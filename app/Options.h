@@ -26,6 +26,8 @@ struct Options {
   std::string scriptFile;
   std::string recordFile;  // --record: the run's input, as a script
   bool autoplay = false;
+  double autoplaySwitch = 0;  // > 0: the bots go to the other game after that many seconds of a scene
+  bool drawHeadless = false;  // --draw: headless frames are drawn offscreen too, as a window's are
   std::string dumpFile;
   std::string screenshotFile;
   std::string logFile;

@@ -101,7 +101,11 @@ void RenderModule::render(World& world) {
   install(world);
   WindowModule* window = world.findModule<WindowModule>();
   RenderTarget* target = window ? window->target() : nullptr;
-  if (!target) return;  // headless: drawn only for a screenshot
+  if (!target) {
+    // headless: drawn only for a screenshot, or every frame when asked
+    if (drawHeadless_) drawFrame(world, *offscreen(world));
+    return;
+  }
   drawFrame(world, *target);
   target->present();
   // A display that does not pace presents at once: hold the frame to 60 Hz.
