@@ -64,6 +64,6 @@ if [ "$errors" -ne 0 ]; then
   exit 1
 fi
 awk -v g="$growth" 'BEGIN { exit !(g <= 2) }' || {
-  echo "soak: RSS grew by $growth%" >&2
+  echo "soak: RSS grew by $growth%; the samples (kB, every 10 s): ${samples[*]}" >&2
   exit 1
 }
