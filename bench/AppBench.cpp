@@ -21,6 +21,7 @@
 #include <chrono>
 #include <cstdio>
 #include <cstring>
+#include <filesystem>
 #include <fstream>
 #include <string>
 #include <thread>
@@ -159,6 +160,8 @@ Play play(int scene, double seconds) {
     if (!f.empty()) p.p99Ratio = f[f.size() * 99 / 100] / f[f.size() / 2];
     p.growth = c->rssAtMinute1 > 0 ? 100.0 * double(c->rssAtEnd - c->rssAtMinute1) / double(c->rssAtMinute1) : 0;
     p.frames = static_cast<std::int64_t>(f.size());
+    std::error_code ec;
+    std::filesystem::remove_all(o.dataDir, ec);
     if (write(fds[1], &p, sizeof p) != sizeof p) _exit(3);
     _exit(0);
   }
