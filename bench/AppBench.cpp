@@ -208,6 +208,8 @@ int main(int argc, char** argv) {
     growth = std::max(growth, p.growth);
     p99 = std::max(p99, p.p99Ratio);
   }
+  std::error_code ec;
+  std::filesystem::remove_all(data, ec);
   tb::bench::printResult(
       {{"start_ratio", startRatio}, {"rss_ratio", rssRatio}, {"growth", growth}, {"p99_ratio", p99}});
   return 0;
