@@ -1,6 +1,7 @@
 #include "app/App.h"
 
 #include <chrono>
+#include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -56,6 +57,11 @@ bool readSettings(const std::string& file, Value& out, std::vector<std::string>&
   return ctx.errors.empty();
 }
 
+// SIGTERM (a session ending, a process manager stopping the game) ends the
+// frame loop as closing the window does, so everything is written out.
+volatile std::sig_atomic_t terminateRequested = 0;
+extern "C" void onTerminate(int) { terminateRequested = 1; }
+
 }  // namespace
 
 App::App(Options options) : options_(std::move(options)) {}
@@ -87,11 +93,14 @@ int App::init() {
   World& w = *world_;
   w.random().reseed(options_.seed);
   SystemTime start = std::chrono::system_clock::now();
-  if (options_.now && !parseIso8601(*options_.now, start)) {
+  int offsetMinutes = 0;
+  if (options_.now && !parseIso8601(*options_.now, start, &offsetMinutes)) {
     std::fprintf(stderr, "twinblade: --now: '%s' is not an ISO-8601 date-time\n", options_.now->c_str());
     return exitBadInput;
   }
   if (options_.now || options_.headless) w.clock().simulate(start);
+  // The offset written in --now is the simulated device's time zone.
+  w.clock().setUtcOffset(offsetMinutes);
 
   std::vector<std::string> errors;
   Value settings;
@@ -130,7 +139,7 @@ int App::init() {
 }
 
 bool App::finished() const {
-  if (quit_ || world_->input().quitRequested) return true;
+  if (quit_ || world_->input().quitRequested || terminateRequested) return true;
   const Time& t = world_->time();
   if (options_.frames) return t.frameCount >= *options_.frames;
   if (options_.seconds) return t.unscaledTime >= *options_.seconds - 1e-9;
@@ -181,8 +190,12 @@ void App::applyScript() {
 }
 
 int App::run() {
+  // SIGTERM ends the frame loop like a quit, so everything is written out.
+  terminateRequested = 0;
+  auto previous = std::signal(SIGTERM, onTerminate);
   while (step()) {
   }
+  std::signal(SIGTERM, previous == SIG_ERR ? SIG_DFL : previous);
   return finish();
 }
 

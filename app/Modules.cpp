@@ -5,6 +5,7 @@
 #include <string>
 
 #include "app/App.h"
+#include "app/InputRecorder.h"
 #include "app/bots/JuiceBot.h"
 #include "app/bots/KnifeBot.h"
 #include "engine/anim/AnimationModule.h"
@@ -36,8 +37,8 @@ bool addEngineModules(App& app, World& world, const Options& options) {
   // the autoplay bots read the scene and set this frame's input, after the platform's own;
   // each acts only while its game's scene is loaded
   if (options.autoplay) {
-    internals(world).addModule(std::make_unique<JuiceBot>());
-    internals(world).addModule(std::make_unique<KnifeBot>());
+    internals(world).addModule(std::make_unique<JuiceBot>(options.autoplaySwitch));
+    internals(world).addModule(std::make_unique<KnifeBot>(options.autoplaySwitch));
   }
   // --data-dir, else the per-user data folder; empty when there is none (the
   // store then stays in memory, screenshots go to the working folder)
@@ -67,7 +68,21 @@ bool addEngineModules(App& app, World& world, const Options& options) {
   AudioModule& audio = world.module<AudioModule>();
   if (!options.headless) audio.openDevice();
   // 8. drawing, last: it draws what every other module left for this frame
-  internals(world).addModule(std::make_unique<RenderModule>());
+  {
+    auto render = std::make_unique<RenderModule>();
+    render->drawHeadless(options.drawHeadless);
+    internals(world).addModule(std::move(render));
+  }
+  // 9. the input recording (--record, or beside --log), after every module that makes input
+  {
+    std::string error;
+    if (auto recorder = InputRecorder::fromOptions(options, error))
+      internals(world).addModule(std::move(recorder));
+    else if (!error.empty()) {
+      std::fprintf(stderr, "twinblade: %s\n", error.c_str());
+      return false;
+    }
+  }
   return true;
 }
 

@@ -1,5 +1,6 @@
 #include "app/Options.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 #include <cstdlib>
@@ -19,7 +20,10 @@ const char* usageText() {
          "  --pref KEY=INT  --pref-text KEY=TEXT   saved values written before the first scene\n"
          "  --set PATH:Component.field=JSON        override scene data as it loads\n"
          "  --script FILE           timed input\n"
+         "  --record FILE           the run's input as a script, with the seed and options\n"
          "  --autoplay              a bot plays whichever game is shown\n"
+         "  --autoplay-switch S     the bots go to the other game after S seconds in a scene\n"
+         "  --draw                  headless: draw every frame offscreen, as a window does\n"
          "  --dump FILE             the state as JSON at exit\n"
          "  --screenshot FILE       PNG of the last frame\n"
          "  --log FILE              the debug log\n"
@@ -55,6 +59,7 @@ bool splitPair(const std::string& s, std::string& key, std::string& value) {
 }  // namespace
 
 bool parseOptions(int argc, const char* const* argv, Options& out, std::string& error) {
+  out.args.assign(argv + std::min(argc, 1), argv + argc);
   for (int i = 1; i < argc; ++i) {
     std::string opt = argv[i];
     auto next = [&](std::string& value) {
@@ -73,6 +78,12 @@ bool parseOptions(int argc, const char* const* argv, Options& out, std::string& 
     if (opt == "--headless") {
       out.headless = true;
     } else if (opt == "--autoplay") {
+      out.autoplay = true;
+    } else if (opt == "--draw") {
+      out.drawHeadless = true;
+    } else if (opt == "--autoplay-switch") {
+      if (!next(v)) return false;
+      if (!parseNumber(v, out.autoplaySwitch) || out.autoplaySwitch <= 0) return bad(v, "a number of seconds");
       out.autoplay = true;
     } else if (opt == "--help" || opt == "-h") {
       out.help = true;
@@ -125,6 +136,8 @@ bool parseOptions(int argc, const char* const* argv, Options& out, std::string& 
       out.overrides.push_back(v);
     } else if (opt == "--script") {
       if (!next(out.scriptFile)) return false;
+    } else if (opt == "--record") {
+      if (!next(out.recordFile)) return false;
     } else if (opt == "--dump") {
       if (!next(out.dumpFile)) return false;
     } else if (opt == "--screenshot") {

@@ -24,12 +24,16 @@ struct Options {
   std::vector<std::pair<std::string, std::string>> prefTexts;
   std::vector<std::string> overrides;
   std::string scriptFile;
+  std::string recordFile;  // --record: the run's input, as a script
   bool autoplay = false;
+  double autoplaySwitch = 0;  // > 0: the bots go to the other game after that many seconds of a scene
+  bool drawHeadless = false;  // --draw: headless frames are drawn offscreen too, as a window's are
   std::string dumpFile;
   std::string screenshotFile;
   std::string logFile;
   std::string root;  // where scenes/ and assets/ live
   bool help = false;
+  std::vector<std::string> args;  // as given, for the recording's header
 };
 
 // Fills `out` from argv; on a bad option returns false with a message naming it.

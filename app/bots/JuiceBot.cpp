@@ -18,6 +18,8 @@ namespace {
 constexpr float knifeStartY = -2.5f, knifeReach = 1.15f, knifeSpeed = 32.5f, reactionDelay = 0.035f;
 constexpr float fruitRadius = 0.6f, aimTolerance = 0.4f;
 constexpr float pi = 3.14159265f;
+// The menu's button to the knife-throw game.
+constexpr const char* knifeGameButton = "Canvas/Menu/KnifeGameButton/Button";
 
 bool visible(GameObject* o) { return o && o->activeInHierarchy(); }
 }  // namespace
@@ -77,6 +79,8 @@ bool JuiceBot::throwWillCut(World& world, GameObject& cluster) {
   return cut;
 }
 
+void JuiceBot::sceneLoaded(World& world) { loadedAt_ = world.time().unscaledTime; }
+
 void JuiceBot::platformEvents(World& world) {
   Input& in = world.input();
   if (releasePending_) {
@@ -103,8 +107,10 @@ void JuiceBot::platformEvents(World& world) {
   const bool aimed = cluster && throwWillCut(world, *cluster);
   if (now < nextAction_) return;
 
+  const bool leaving = switchAfter_ > 0 && now - loadedAt_ >= switchAfter_;
   if (visible(gm->LevComp.get())) {
-    if (click(world, gm->LevComp.get(), "ButtonManager.NextLevel")) nextAction_ = now + 0.5;
+    if (click(world, gm->LevComp.get(), leaving ? "ButtonManager.nextNoThanks" : "ButtonManager.NextLevel"))
+      nextAction_ = now + 0.5;
     return;
   }
   if (visible(gm->GameOver.get())) {
@@ -113,6 +119,11 @@ void JuiceBot::platformEvents(World& world) {
   }
   if (visible(gm->ExitMen.get())) return;  // never opened by the bot
   if (knife->Playable == 0) {
+    if (leaving) {
+      world.input().scriptClicks.push_back(knifeGameButton);
+      nextAction_ = now + 1.0;
+      return;
+    }
     tap(world);
     nextAction_ = now + 1.0;
     return;

@@ -22,7 +22,12 @@ class KnifeScript;
 
 class JuiceBot : public Module {
  public:
+  // `switchAfter` > 0 (--autoplay-switch): that many seconds after the scene
+  // loaded, the bot goes to the knife-throw game (the level-complete panel's
+  // menu button, then the menu's knife-game button) instead of playing on.
+  explicit JuiceBot(double switchAfter = 0) : switchAfter_(switchAfter) {}
   void platformEvents(World& world) override;
+  void sceneLoaded(World& world) override;
 
   int throws() const { return throws_; }
 
@@ -44,6 +49,8 @@ class JuiceBot : public Module {
   bool releasePending_ = false;
   double nextAction_ = 0;  // unscaled seconds
   int throws_ = 0;
+  double switchAfter_ = 0;
+  double loadedAt_ = 0;  // unscaled seconds
   std::vector<Seen> seen_, seenNext_;
 };
 

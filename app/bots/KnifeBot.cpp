@@ -46,7 +46,7 @@ float tipOffset(const GameObject& knife) {
 }
 }  // namespace
 
-KnifeBot::KnifeBot() {
+KnifeBot::KnifeBot(double switchAfter) : switchAfter_(switchAfter) {
   if (World* w = World::current()) settings_ = readSettingsBlock<KnifeBotSettings>(*w, "knifeBot");
 }
 
@@ -58,6 +58,8 @@ void KnifeBot::platformEvents(World& world) {
     release_ = false;
   }
   if (!game_) return;
+  // A full-screen ad takes every click: wait until it closes (autoplay closes it).
+  if (world.overlays().covering()) return;
   play(world);
 }
 
@@ -66,6 +68,7 @@ void KnifeBot::sceneLoaded(World& world) {
   supply_ = world.findObjectOfType<Knife_Manager>();
   // A player sees the scene before pressing anything: nothing before its start step has run.
   nextActionAt_ = world.time().unscaledTime + 0.5;
+  loadedAt_ = world.time().unscaledTime;
 }
 
 void KnifeBot::tap(World& world) {
@@ -103,9 +106,10 @@ void KnifeBot::play(World& world) {
   }
   if (now < nextActionAt_) return;
 
+  const bool leaving = switchAfter_ > 0 && now - loadedAt_ >= switchAfter_;
   switch (Game_Controller::gameState) {
     case GameState::MENU:
-      if (shown(game->MENU)) click(world, "Canvas/Menu/Play");
+      if (shown(game->MENU)) click(world, leaving ? "Canvas/Menu/Home" : "Canvas/Menu/Play");
       if (shown(game->SHOP)) click(world, "Canvas/Shop/Panel/Back");
       return;
     case GameState::PAUSE:
@@ -113,6 +117,10 @@ void KnifeBot::play(World& world) {
       return;
     case GameState::GAMEOVER:
       if (!shown(game->GAMEOVER)) return;
+      if (leaving) {
+        click(world, "Canvas/Gameover/Panel/Menu");
+        return;
+      }
       if (settings_.useContinue && !continueTried_) {
         continueTried_ = true;
         click(world, "Canvas/Gameover/Panel/Continue");
@@ -127,7 +135,10 @@ void KnifeBot::play(World& world) {
   }
   continueTried_ = false;
   if (Game_Controller::settingGameOver || !log || !turnKnown) return;
-  if (throwIsSafe(world, turn)) {
+  // Leaving, it throws without aiming until the run ends, then goes home
+  // from the game-over panel (the pause panel's way to the menu would end
+  // the run as well, without the game-over screenshot its share button shows).
+  if (leaving || throwIsSafe(world, turn)) {
     tap(world);
     nextActionAt_ = now + 0.05;
   }

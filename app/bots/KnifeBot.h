@@ -32,7 +32,11 @@ struct KnifeBotSettings {
 
 class KnifeBot : public Module {
  public:
-  KnifeBot();
+  // `switchAfter` > 0 (--autoplay-switch): that many seconds after the scene
+  // loaded, the bot ends its run (it throws without aiming) and goes home to
+  // the juice game (the game-over panel's menu button, then the menu's home
+  // button) instead of playing on.
+  explicit KnifeBot(double switchAfter = 0);
   void platformEvents(World& world) override;
   void sceneLoaded(World& world) override;
 
@@ -43,6 +47,8 @@ class KnifeBot : public Module {
   void click(World& world, const char* path);
 
   KnifeBotSettings settings_;
+  double switchAfter_ = 0;
+  double loadedAt_ = 0;  // unscaled seconds
   // The scene's controller and knife supply, found when a scene loads.
   Ref<Game_Controller> game_;
   Ref<Knife_Manager> supply_;

@@ -1,5 +1,7 @@
 #include "engine/base/DeviceClock.h"
 
+#include <ctime>
+
 namespace tb {
 
 DeviceClock::TimePoint DeviceClock::now() const {
@@ -12,6 +14,14 @@ void DeviceClock::simulate(TimePoint start) {
   simulated_ = true;
   start_ = start;
   elapsed_ = 0;
+}
+
+int DeviceClock::utcOffsetMinutes() const {
+  if (simulated_) return offsetMinutes_;
+  const std::time_t t = std::chrono::system_clock::to_time_t(std::chrono::system_clock::now());
+  std::tm local{};
+  if (!localtime_r(&t, &local)) return 0;
+  return static_cast<int>(local.tm_gmtoff / 60);
 }
 
 void DeviceClock::advance(double seconds) {

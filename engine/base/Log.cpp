@@ -10,6 +10,8 @@ struct LogState {
   std::mutex mutex;  // the log is the one piece written from worker threads too
   std::deque<LogEntry> entries;
   std::size_t dropped = 0;
+  std::uint64_t errors = 0;
+  std::string lastError;
   std::FILE* file = nullptr;
   bool echo = true;
 };
@@ -30,6 +32,10 @@ void Log::write(LogLevel level, std::string_view message) {
   if (s.file) {
     std::fprintf(s.file, "[%s] %.*s\n", tag, int(message.size()), message.data());
     std::fflush(s.file);
+  }
+  if (level == LogLevel::Error) {
+    ++s.errors;
+    s.lastError = message;
   }
   s.entries.push_back({level, std::string(message)});
   if (s.entries.size() > keptLimit) {
@@ -68,6 +74,20 @@ void Log::clear() {
   std::lock_guard lock(s.mutex);
   s.entries.clear();
   s.dropped = 0;
+}
+
+}  // namespace tb
+
+namespace tb {
+
+std::uint64_t Log::errorCount() {
+  std::lock_guard lock(state().mutex);
+  return state().errors;
+}
+
+std::string Log::lastError() {
+  std::lock_guard lock(state().mutex);
+  return state().lastError;
 }
 
 }  // namespace tb

@@ -3,6 +3,7 @@
 // and kept (the most recent entries) for the state dump.
 
 #include <cstddef>
+#include <cstdint>
 #include <deque>
 #include <string>
 #include <string_view>
@@ -31,6 +32,10 @@ class Log {
   static std::deque<LogEntry> entries();
   static std::size_t dropped();
   static void clear();
+  // Error lines written since the process started (clear() leaves it), and
+  // the latest of them: how the app notices that a run went wrong.
+  static std::uint64_t errorCount();
+  static std::string lastError();
   static constexpr std::size_t keptLimit = 20000;
 };
 

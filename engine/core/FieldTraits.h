@@ -21,6 +21,7 @@
 #include <unordered_map>
 #include <vector>
 
+#include "engine/base/DateTime.h"
 #include "engine/base/Math.h"
 #include "engine/base/Value.h"
 #include "engine/core/Handle.h"
@@ -109,6 +110,28 @@ struct FieldTraits<std::string> {
     return true;
   }
   static Value write(const std::string& s) { return s; }
+};
+
+// A date-time as its round-trip text ("2026-12-23T10:15:00.0000000Z").
+template <>
+struct FieldTraits<DateTime> {
+  static bool read(const Value& v, DateTime& out, LoadContext& ctx) {
+    if (!v.isString() || !parseExact(v.asString(), roundTripFormat, out))
+      return ctx.fail("expected a date-time text like \"2026-12-23T10:15:00.0000000Z\"");
+    return true;
+  }
+  static Value write(const DateTime& t) { return formatRoundTrip(t); }
+};
+
+// A time span as a number of seconds.
+template <>
+struct FieldTraits<TimeSpan> {
+  static bool read(const Value& v, TimeSpan& out, LoadContext& ctx) {
+    if (!v.isNumber()) return ctx.fail(std::string("expected a number of seconds, got ") + v.kindName());
+    out = TimeSpan::fromSeconds(v.asDouble());
+    return true;
+  }
+  static Value write(const TimeSpan& s) { return Value(s.totalSeconds()); }
 };
 
 template <int N>

@@ -102,7 +102,11 @@ void RenderModule::render(World& world) {
   install(world);
   WindowModule* window = world.findModule<WindowModule>();
   RenderTarget* target = window ? window->target() : nullptr;
-  if (!target) return;  // headless: drawn only for a screenshot
+  if (!target) {
+    // headless: drawn only for a screenshot, or every frame when asked
+    if (drawHeadless_) drawFrame(world, *offscreen(world));
+    return;
+  }
   drawFrame(world, *target);
   target->present();
   paceFrame(lastPresent_);

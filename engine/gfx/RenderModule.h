@@ -28,6 +28,10 @@ class RenderModule : public Module {
   RenderModule();
   ~RenderModule() override;
 
+  // Headless, draw every frame into the offscreen surface as a window would
+  // (long runs and benchmarks that must pay for drawing).
+  void drawHeadless(bool on) { drawHeadless_ = on; }
+
   void lateUpdate(World& world) override;
   void render(World& world) override;
   void sceneLoaded(World& world) override;
@@ -70,6 +74,7 @@ class RenderModule : public Module {
   std::vector<Item> items_;
   DrawList list_;
   std::unique_ptr<RenderTarget> offscreen_;
+  bool drawHeadless_ = false;
   bool installed_ = false;
   std::uint64_t lastPresent_ = 0;
 };

@@ -9,6 +9,7 @@
 
 #include "engine/base/Log.h"
 #include "engine/core/World.h"
+#include "engine/gfx/SvgSize.h"
 #include "engine/io/Json.h"
 
 namespace tb {
@@ -62,17 +63,22 @@ int PictureLibrary::load(const std::string& root, const std::string& path, std::
     error = "assets/" + path + " is not an SVG picture";
     return -1;
   }
-  SDL_RWops* rw = SDL_RWFromConstMem(info.bytes.data(), static_cast<int>(info.bytes.size()));
-  SDL_Surface* s = rw && IMG_isSVG(rw) ? IMG_LoadSVG_RW(rw) : nullptr;
-  if (rw) SDL_RWclose(rw);
-  if (!s || s->w <= 0 || s->h <= 0) {
-    if (s) SDL_FreeSurface(s);
-    error = "assets/" + path + " does not parse as SVG";
-    return -1;
+  if (const auto size = svgDeclaredSize(info.bytes)) {
+    info.width = size->first;
+    info.height = size->second;
+  } else {
+    SDL_RWops* rw = SDL_RWFromConstMem(info.bytes.data(), static_cast<int>(info.bytes.size()));
+    SDL_Surface* s = rw && IMG_isSVG(rw) ? IMG_LoadSVG_RW(rw) : nullptr;
+    if (rw) SDL_RWclose(rw);
+    if (!s || s->w <= 0 || s->h <= 0) {
+      if (s) SDL_FreeSurface(s);
+      error = "assets/" + path + " does not parse as SVG";
+      return -1;
+    }
+    info.width = s->w;
+    info.height = s->h;
+    SDL_FreeSurface(s);
   }
-  info.width = s->w;
-  info.height = s->h;
-  SDL_FreeSurface(s);
   std::string outlineFile = file.substr(0, file.size() - 4) + ".outline.json";
   if (!readOutline(outlineFile, info.outline, error)) return -1;
   lib.pictures.push_back(std::move(info));

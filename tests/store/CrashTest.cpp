@@ -14,6 +14,7 @@
 #include <thread>
 
 #include "engine/base/Log.h"
+#include "tests/store/ChildProcess.h"
 #include "tests/store/StoreFixture.h"
 #include "tests/support/TestWorld.h"
 
@@ -27,55 +28,7 @@ std::string key(int i) {
   return k += std::to_string(i);
 }
 
-class Child {
- public:
-  // Runs `body(reportFd)` in a child process that never returns to the test.
-  template <class Body>
-  explicit Child(Body body) {
-    int fds[2];
-    if (pipe(fds) != 0) return;
-    pid_ = fork();
-    if (pid_ == 0) {
-      close(fds[0]);
-      Log::setEcho(false);
-      body(fds[1]);
-      _exit(0);
-    }
-    close(fds[1]);
-    fd_ = fds[0];
-  }
-  ~Child() {
-    if (pid_ > 0) kill9();
-    if (fd_ >= 0) close(fd_);
-  }
-  // The next number the child reported; -1 when it ended instead.
-  std::int64_t next() {
-    std::int64_t n;
-    std::size_t got = 0;
-    while (got < sizeof n) {
-      ssize_t r = read(fd_, reinterpret_cast<char*>(&n) + got, sizeof n - got);
-      if (r <= 0) return -1;
-      got += static_cast<std::size_t>(r);
-    }
-    return n;
-  }
-  // True when the child was still running and died of the SIGKILL.
-  bool kill9() {
-    kill(pid_, SIGKILL);
-    int status = 0;
-    waitpid(pid_, &status, 0);
-    pid_ = -1;
-    return WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL;
-  }
-
- private:
-  pid_t pid_ = -1;
-  int fd_ = -1;
-};
-
-void report(int fd, std::int64_t n) {
-  if (write(fd, &n, sizeof n) != sizeof n) _exit(3);
-}
+using Child = ChildProcess;
 
 class Killed : public ::testing::Test {
  protected:

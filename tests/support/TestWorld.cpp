@@ -49,6 +49,17 @@ void TestWorld::frames(int n, float dt) {
   for (int i = 0; i < n; ++i) internals(*world_).frame(dt);
 }
 
+void execTwinblade(const std::vector<std::string>& args) {
+  std::vector<char*> argv;
+  std::string bin = TB_TWINBLADE_BIN;
+  argv.push_back(bin.data());
+  std::vector<std::string> copy = args;
+  for (auto& a : copy) argv.push_back(a.data());
+  argv.push_back(nullptr);
+  execv(bin.c_str(), argv.data());
+  _exit(127);
+}
+
 RunResult runTwinblade(const std::vector<std::string>& args) {
   int pipefd[2];
   RunResult r;
@@ -64,14 +75,7 @@ RunResult runTwinblade(const std::vector<std::string>& args) {
     dup2(pipefd[1], 2);
     close(pipefd[0]);
     close(pipefd[1]);
-    std::vector<char*> argv;
-    std::string bin = TB_TWINBLADE_BIN;
-    argv.push_back(bin.data());
-    std::vector<std::string> copy = args;
-    for (auto& a : copy) argv.push_back(a.data());
-    argv.push_back(nullptr);
-    execv(bin.c_str(), argv.data());
-    _exit(127);
+    execTwinblade(args);
   }
   close(pipefd[1]);
   std::array<char, 4096> buf;

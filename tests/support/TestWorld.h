@@ -38,6 +38,8 @@ struct RunResult {
 // Runs the twinblade binary with the given arguments (no shell). Without
 // --data-dir, the run's per-user data folder is a fresh temporary one.
 RunResult runTwinblade(const std::vector<std::string>& args);
+// In a forked child: becomes the twinblade binary with `args`.
+[[noreturn]] void execTwinblade(const std::vector<std::string>& args);
 
 // A fresh, empty temporary folder, removed by the destructor.
 class TempDir {

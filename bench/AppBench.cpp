@@ -1,0 +1,216 @@
+// The whole app against a bare SDL program that opens the same offscreen
+// target (a software surface of the window's size) and draws one sprite:
+//   start_ratio: process start to the first drawn frame of the juice scene,
+//                over the bare program's (median of several starts);
+//   rss_ratio:   peak RSS over two minutes of autoplay with drawing, over the
+//                bare program's peak while it draws its sprite;
+//   growth:      RSS growth from minute 1 to minute 2 of that play, percent;
+//   p99_ratio:   99th percentile over median frame time of that play.
+// Each game is played in its own child process; the RESULT line carries the
+// worse game's value of each. --quick plays 10 s a game instead of 120.
+// Internal modes: --bare [SECONDS] is the bare program.
+
+#include <SDL.h>
+#include <SDL_image.h>
+#include <fcntl.h>
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "app/App.h"
+#include "bench/BenchUtil.h"
+#include "engine/core/World.h"
+#include "engine/core/WorldInternals.h"
+#include "engine/io/Json.h"
+
+using Clock = std::chrono::steady_clock;
+
+namespace {
+
+constexpr int kWidth = 540, kHeight = 960;  // the window's size at start
+
+long rssKb() {
+  std::ifstream in("/proc/self/status");
+  std::string line;
+  while (std::getline(in, line))
+    if (line.rfind("VmRSS:", 0) == 0) return std::atol(line.c_str() + 6);
+  return 0;
+}
+
+// The bare program: the offscreen target, one sprite, drawn once (and then
+// every 1/60 s for `seconds`).
+int bare(double seconds) {
+  if (SDL_Init(0) != 0) return 1;
+  SDL_Surface* target = SDL_CreateRGBSurfaceWithFormat(0, kWidth, kHeight, 32, SDL_PIXELFORMAT_ARGB8888);
+  SDL_Renderer* r = target ? SDL_CreateSoftwareRenderer(target) : nullptr;
+  std::string svg;
+  tb::readTextFile(TB_SOURCE_ROOT "/assets/sprites/knife.svg", svg);
+  SDL_RWops* rw = SDL_RWFromConstMem(svg.data(), static_cast<int>(svg.size()));
+  SDL_Surface* picture = rw ? IMG_LoadSizedSVG_RW(rw, 100, 0) : nullptr;
+  if (rw) SDL_RWclose(rw);
+  SDL_Texture* t = r && picture ? SDL_CreateTextureFromSurface(r, picture) : nullptr;
+  if (!t) return 1;
+  const auto end = Clock::now() + std::chrono::duration<double>(seconds);
+  do {
+    SDL_SetRenderDrawColor(r, 30, 30, 40, 255);
+    SDL_RenderClear(r);
+    SDL_Rect dst{kWidth / 2 - picture->w / 2, kHeight / 2 - picture->h / 2, picture->w, picture->h};
+    SDL_RenderCopy(r, t, nullptr, &dst);
+    SDL_RenderPresent(r);
+    if (seconds > 0) std::this_thread::sleep_for(std::chrono::milliseconds(16));
+  } while (Clock::now() < end);
+  SDL_DestroyTexture(t);
+  SDL_FreeSurface(picture);
+  SDL_DestroyRenderer(r);
+  SDL_FreeSurface(target);
+  SDL_Quit();
+  return 0;
+}
+
+struct Exit {
+  double seconds = 0;
+  long maxRssKb = 0;
+};
+
+// Runs `argv` as a child; its wall time to exit and its peak RSS.
+Exit runChild(std::vector<std::string> args) {
+  const auto start = Clock::now();
+  const pid_t pid = fork();
+  if (pid == 0) {
+    std::vector<char*> argv;
+    for (auto& a : args) argv.push_back(a.data());
+    argv.push_back(nullptr);
+    const int null = ::open("/dev/null", O_WRONLY);
+    dup2(null, 1);
+    dup2(null, 2);
+    execv(argv[0], argv.data());
+    _exit(127);
+  }
+  int status = 0;
+  rusage usage{};
+  wait4(pid, &status, 0, &usage);
+  return {std::chrono::duration<double>(Clock::now() - start).count(), usage.ru_maxrss};
+}
+
+double median(std::vector<double> v) {
+  std::sort(v.begin(), v.end());
+  return v.empty() ? 0 : v[v.size() / 2];
+}
+
+// In a child of the play: frame times, RSS at each minute mark.
+class FrameClock : public tb::Module {
+ public:
+  explicit FrameClock(double minute) : minute_(minute) {}
+  void platformEvents(tb::World& w) override {
+    const auto now = Clock::now();
+    if (w.time().frameCount > 1) frames.push_back(std::chrono::duration<double>(now - last_).count());
+    last_ = now;
+    if (rssAtMinute1 == 0 && w.time().unscaledTime >= minute_) rssAtMinute1 = rssKb();
+  }
+  void shutdown(tb::World&) override { rssAtEnd = rssKb(); }
+  std::vector<double> frames;
+  long rssAtMinute1 = 0, rssAtEnd = 0;
+
+ private:
+  double minute_;
+  Clock::time_point last_;
+};
+
+struct Play {
+  double p99Ratio = 0, growth = 0;
+  long peakKb = 0;
+  std::int64_t frames = 0;
+};
+
+Play play(int scene, double seconds) {
+  int fds[2];
+  if (pipe(fds) != 0) return {};
+  const pid_t pid = fork();
+  if (pid == 0) {
+    close(fds[0]);
+    std::fclose(stderr);  // the game's log
+    char dir[] = "/tmp/bench-app-XXXXXX";
+    tb::Options o;
+    o.headless = true;
+    o.drawHeadless = true;
+    o.autoplay = true;
+    o.scene = scene;
+    o.seconds = seconds;
+    o.dataDir = mkdtemp(dir) ? dir : "";
+    o.now = "2026-12-23T10:00:00Z";
+    tb::App app(o);
+    if (app.init() != tb::App::exitOk) _exit(2);
+    auto clock = std::make_unique<FrameClock>(seconds / 2);
+    FrameClock* c = clock.get();
+    tb::internals(app.world()).addModule(std::move(clock));
+    app.run();
+    Play p;
+    std::vector<double> f = c->frames;
+    std::sort(f.begin(), f.end());
+    if (!f.empty()) p.p99Ratio = f[f.size() * 99 / 100] / f[f.size() / 2];
+    p.growth = c->rssAtMinute1 > 0 ? 100.0 * double(c->rssAtEnd - c->rssAtMinute1) / double(c->rssAtMinute1) : 0;
+    p.frames = static_cast<std::int64_t>(f.size());
+    std::error_code ec;
+    std::filesystem::remove_all(o.dataDir, ec);
+    if (write(fds[1], &p, sizeof p) != sizeof p) _exit(3);
+    _exit(0);
+  }
+  close(fds[1]);
+  Play p;
+  const bool got = read(fds[0], &p, sizeof p) == sizeof p;
+  close(fds[0]);
+  int status = 0;
+  rusage usage{};
+  wait4(pid, &status, 0, &usage);
+  if (!got) std::fprintf(stderr, "bench_app: the play of scene %d reported nothing (status %d)\n", scene, status);
+  p.peakKb = usage.ru_maxrss;
+  return p;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  if (argc >= 2 && std::strcmp(argv[1], "--bare") == 0) return bare(argc >= 3 ? std::atof(argv[2]) : 0);
+  const bool quick = tb::bench::quickMode(argc, argv);
+  const double seconds = quick ? 10 : 120;
+  const std::string self = argv[0];
+  char dir[] = "/tmp/bench-app-start-XXXXXX";
+  const std::string data = mkdtemp(dir) ? dir : "/tmp";
+
+  std::vector<double> bareStarts, appStarts;
+  for (int i = 0; i < (quick ? 3 : 7); ++i) {
+    bareStarts.push_back(runChild({self, "--bare"}).seconds);
+    appStarts.push_back(
+        runChild({TB_TWINBLADE_BIN, "--headless", "--draw", "--scene", "juice", "--frames", "1", "--data-dir", data})
+            .seconds);
+  }
+  const double startRatio = median(appStarts) / median(bareStarts);
+  std::printf("start: app %.1f ms, bare %.1f ms\n", median(appStarts) * 1e3, median(bareStarts) * 1e3);
+  const Exit bareHeld = runChild({self, "--bare", quick ? "2" : "10"});
+  std::printf("bare program: peak RSS %ld kB\n", bareHeld.maxRssKb);
+
+  double rssRatio = 0, growth = 0, p99 = 0;
+  for (int scene : {0, 1}) {
+    const Play p = play(scene, seconds);
+    std::printf("%s: %lld frames, peak RSS %ld kB, growth %.2f %%, p99/median %.2f\n", scene == 0 ? "juice" : "knife",
+                static_cast<long long>(p.frames), p.peakKb, p.growth, p.p99Ratio);
+    rssRatio = std::max(rssRatio, double(p.peakKb) / double(std::max(1L, bareHeld.maxRssKb)));
+    growth = std::max(growth, p.growth);
+    p99 = std::max(p99, p.p99Ratio);
+  }
+  std::error_code ec;
+  std::filesystem::remove_all(data, ec);
+  tb::bench::printResult(
+      {{"start_ratio", startRatio}, {"rss_ratio", rssRatio}, {"growth", growth}, {"p99_ratio", p99}});
+  return 0;
+}

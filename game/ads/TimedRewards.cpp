@@ -1,0 +1,78 @@
+#include "game/ads/TimedRewards.h"
+
+#include "engine/base/Log.h"
+#include "game/ads/RewardCredit.h"
+#include "game/progress/Progress.h"
+
+namespace tb {
+
+TB_COMPONENT(TimedRewards) {
+  DailyRewardsCoreBase::reflectCore(r);
+  r.field("lastRewardTime", &TimedRewards::lastRewardTime)
+      .field("timer", &TimedRewards::timer)
+      .field("maxTime", &TimedRewards::maxTime)
+      .field("rewards", &TimedRewards::rewards)
+      .field("canClaim", &TimedRewards::canClaim)
+      .op("ClaimReward", &TimedRewards::ClaimReward)
+      .op("Reset", &TimedRewards::Reset)
+      .classWide("_instance", &TimedRewards::_instance);
+}
+
+const Reward* TimedRewards::GetReward(int index) const {
+  if (index < 0 || static_cast<std::size_t>(index) >= rewards.size()) return nullptr;
+  return &rewards[static_cast<std::size_t>(index)];
+}
+
+void TimedRewards::start() {
+  if (isInstance()) startRoutine(Initialize());
+}
+
+Routine TimedRewards::Initialize() {
+  co_await InitializeDate();
+  if (isErrorConnect) {
+    onInitialize.raise(true, errorMessage);
+    co_return;
+  }
+  const std::string saved = progress::timedRewardsTime();
+  if (!saved.empty() && restoreSavedTime(saved, TIMED_REWARDS_TIME, lastRewardTime))
+    timer = fullLength() - (now - lastRewardTime);
+  else
+    timer = fullLength();
+  onInitialize.raise(false, "");
+}
+
+void TimedRewards::update() {
+  if (!isInstance() || !advanceNow() || canClaim) return;
+  timer = timer - TimeSpan::fromSeconds(world().time().unscaledDeltaTime);
+  if (timer.totalSeconds() <= 0) {
+    canClaim = true;
+    onCanClaim.raise();
+  } else {
+    saveStart();
+  }
+}
+
+// The moment the running countdown started, so that a restart resumes it.
+void TimedRewards::saveStart() { progress::setTimedRewardsTime(formatRoundTrip(now + (timer - fullLength()))); }
+
+void TimedRewards::ClaimReward(int rewardIdx) {
+  const Reward* reward = GetReward(rewardIdx);
+  if (!reward) {
+    Log::error("TimedRewards: no reward " + std::to_string(rewardIdx) + " to claim");
+    return;
+  }
+  saveStart();
+  timer = fullLength();
+  canClaim = false;
+  creditKnifeThrowCoins(reward->reward);
+  onClaimPrize.raise(rewardIdx);
+}
+
+void TimedRewards::Reset() {
+  progress::deleteTimedRewardsTime();
+  canClaim = true;
+  timer = TimeSpan();
+  onCanClaim.raise();
+}
+
+}  // namespace tb
