@@ -93,6 +93,18 @@ async function colours(page, png) {
   }, png.toString('base64'));
 }
 
+// A click at the centre of the UI element at `path`, where the dump's
+// screenRect (window pixels) puts it on the canvas.
+async function clickElement(page, canvas, state, path) {
+  const o = state.objects.find((x) => x.path === path);
+  if (!o || !o.screenRect) return false;
+  const [x, y, w, h] = o.screenRect;
+  const [W, H] = state.window;
+  const box = await canvas.boundingBox();
+  await page.mouse.click(box.x + ((x + w / 2) / W) * box.width, box.y + ((y + h / 2) / H) * box.height);
+  return true;
+}
+
 function storeInts(state) { return (state.store && state.store.ints) || {}; }
 // Ints and texts together: the game's keys may be either.
 function storeValues(state) { return Object.assign({}, (state.store && state.store.texts) || {}, storeInts(state)); }
@@ -127,7 +139,10 @@ async function main() {
   try {
     const context = await browser.newContext({ viewport: { width: 450, height: 800 } });
     const page = await context.newPage();
-    page.on('console', (m) => { if (m.type() === 'error') consoleErrors.push(m.text()); });
+    // The engine's own log lines reach the console too (stderr): those are
+    // judged from the dump's log below, where the ads wrappers' error lines
+    // are expected; every other console error is a fault of the page.
+    page.on('console', (m) => { if (m.type() === 'error' && !m.text().startsWith('[error] ')) consoleErrors.push(m.text()); });
     page.on('pageerror', (e) => consoleErrors.push(String(e)));
 
     // 1. The showcase draws.
@@ -138,7 +153,6 @@ async function main() {
     const canvas = page.locator('#canvas');
     await page.waitForTimeout(500);  // sprites and text settle
     const png = await canvas.screenshot();
-    if (process.env.TB_WEB_SCREENSHOT) await page.screenshot({ path: process.env.TB_WEB_SCREENSHOT });
     const c = await colours(page, png);
     check(c.distinct >= 32 && c.top < 0.95, `the canvas is drawn (${c.distinct} colours, the commonest on ${(c.top * 100).toFixed(0)}%)`);
 
@@ -174,6 +188,8 @@ async function main() {
       skip(`the juice game's checks: scene ${juice.scene} has no ${juice.manager} yet`);
     } else {
       await page.waitForTimeout(500);
+      // The page as a player first sees it (the README's picture).
+      if (process.env.TB_WEB_SCREENSHOT) await page.screenshot({ path: process.env.TB_WEB_SCREENSHOT });
       state = await dump(page);
       for (const key of juice.firstRunKeys)
         check(key in storeValues(state), `the first run saved "${key}"`);
@@ -189,6 +205,32 @@ async function main() {
       for (const key of juice.firstRunKeys)
         check(key in saved && storeValues(state)[key] === saved[key], `after a reload "${key}" is still ${saved[key]}`);
     }
+    // 5. A player's round trip: the juice menu's knife-game button starts a
+    // knife-throw run at once, a tap throws a knife that sticks, and the
+    // knife-throw menu's home button leads back to the juice game.
+    if (managers.length > 0) {
+      await page.waitForTimeout(500);
+      state = await dump(page);
+      check(await clickElement(page, canvas, state, 'Canvas/Menu/KnifeGameButton/Button'), 'the juice menu shows its knife-game button');
+      await page.waitForTimeout(1500);
+      state = await dump(page);
+      const classWide = state.classWide || {};
+      check(state.scene === 1 && classWide['Game_Controller.gameState'] === 'GAME', `the knife-game button starts a knife-throw run (scene ${state.scene}, ${classWide['Game_Controller.gameState']})`);
+      const cb = await canvas.boundingBox();
+      await page.mouse.click(cb.x + cb.width * 0.5, cb.y + cb.height * 0.8);
+      await page.waitForTimeout(800);
+      state = await dump(page);
+      check((state.classWide || {})['Game_Controller.SCORE'] >= 1, `a tap throws a knife that sticks (SCORE ${(state.classWide || {})['Game_Controller.SCORE']})`);
+      state = await load(page, `${base}?scene=1`);
+      await page.waitForTimeout(500);
+      state = await dump(page);
+      check(await clickElement(page, canvas, state, 'Canvas/Menu/Home'), 'the knife-throw menu shows its home button');
+      await page.waitForTimeout(1500);
+      state = await dump(page);
+      check(state.scene === 0, `the home button leads back to the juice game (scene ${state.scene})`);
+    }
+    const unexpected = errorsIn(state).filter((m) => !/\bad\b/i.test(m));
+    check(unexpected.length === 0, `the games logged no error but the ads lines (${unexpected.join(' | ')})`);
     check(consoleErrors.length === 0, `no error in the console${consoleErrors.length ? ': ' + consoleErrors.join(' | ') : ''}`);
   } finally {
     await browser.close();
