@@ -68,24 +68,22 @@ void AdManager::loadRewardVideo() {
   Log::info("Loading the rewarded ad.");
   ads::AdRequest request;
   Log::info("[" + RewardId + "]");
-  Ref<AdManager> self(this);
-  ads::RewardedAd::load(RewardId, request, [self](ads::RewardedAd ad, std::optional<ads::AdError> error) {
-    AdManager* m = self.get();
-    if (!m) return;
-    if (!ad || error) {
-      Log::error("Rewarded ad failed to load an ad with error : " + (error ? error->toString() : std::string()));
-      return;
-    }
-    Log::info("Rewarded ad loaded with response : " + ad.responseInfo());
-    m->rewardBasedVideo = ad;
-    ad.onAdFullScreenContentClosed([self] {
-      Log::info("Rewarded Ad full screen content closed.");
-      if (AdManager* m = self.get()) m->loadRewardVideo();
-    });
-    ad.onAdFullScreenContentFailed([](const ads::AdError& e) {
-      Log::error("Rewarded ad failed to open full screen content with error : " + e.toString());
-    });
-  });
+  ads::RewardedAd::load(
+      RewardId, request, guard([this](ads::RewardedAd ad, std::optional<ads::AdError> error) {
+        if (!ad || error) {
+          Log::error("Rewarded ad failed to load an ad with error : " + (error ? error->toString() : std::string()));
+          return;
+        }
+        Log::info("Rewarded ad loaded with response : " + ad.responseInfo());
+        rewardBasedVideo = ad;
+        ad.onAdFullScreenContentClosed(guard([this] {
+          Log::info("Rewarded Ad full screen content closed.");
+          loadRewardVideo();
+        }));
+        ad.onAdFullScreenContentFailed([](const ads::AdError& e) {
+          Log::error("Rewarded ad failed to open full screen content with error : " + e.toString());
+        });
+      }));
 }
 
 void AdManager::LoadInterstitial() {
@@ -96,24 +94,23 @@ void AdManager::LoadInterstitial() {
   Log::info("Loading the interstitial ad.");
   ads::AdRequest request;
   Log::info("[" + InterstitialId + "]");
-  Ref<AdManager> self(this);
-  ads::InterstitialAd::load(InterstitialId, request, [self](ads::InterstitialAd ad, std::optional<ads::AdError> error) {
-    AdManager* m = self.get();
-    if (!m) return;
-    if (!ad || error) {
-      Log::error("interstitial ad failed to load an ad with error : " + (error ? error->toString() : std::string()));
-      return;
-    }
-    Log::info("Interstitial ad loaded with response : " + ad.responseInfo());
-    m->interstitial = ad;
-    ad.onAdFullScreenContentClosed([self] {
-      Log::info("Interstitial Ad full screen content closed.");
-      if (AdManager* m = self.get()) m->LoadInterstitial();
-    });
-    ad.onAdFullScreenContentFailed([](const ads::AdError& e) {
-      Log::error("Interstitial ad failed to open full screen content with error : " + e.toString());
-    });
-  });
+  ads::InterstitialAd::load(
+      InterstitialId, request, guard([this](ads::InterstitialAd ad, std::optional<ads::AdError> error) {
+        if (!ad || error) {
+          Log::error("interstitial ad failed to load an ad with error : " +
+                     (error ? error->toString() : std::string()));
+          return;
+        }
+        Log::info("Interstitial ad loaded with response : " + ad.responseInfo());
+        interstitial = ad;
+        ad.onAdFullScreenContentClosed(guard([this] {
+          Log::info("Interstitial Ad full screen content closed.");
+          LoadInterstitial();
+        }));
+        ad.onAdFullScreenContentFailed([](const ads::AdError& e) {
+          Log::error("Interstitial ad failed to open full screen content with error : " + e.toString());
+        });
+      }));
 }
 
 void AdManager::ShowInterstitial() {
@@ -131,10 +128,10 @@ bool AdManager::showRewardVideo(std::function<void()> callback) {
   if (rewardBasedVideo && rewardBasedVideo.canShowAd()) {
     // Each shown video pays the callback it was asked with, whatever later
     // requests store in `action`.
-    rewardBasedVideo.show([captured = std::move(callback)](const ads::Reward& r) {
+    rewardBasedVideo.show(guard([captured = std::move(callback)](const ads::Reward& r) {
       Log::info("Rewarded ad rewarded the user. Type: " + r.type + ", amount: " + numberText(r.amount) + ".");
       if (captured) captured();
-    });
+    }));
     return true;
   }
   loadRewardVideo();
@@ -169,7 +166,7 @@ void AdManager::DestroyBanner() {
 void AdManager::_ShowAndroidToastMessage(const std::string& message) {
   auto activity = android::currentActivity();
   if (!activity) return;
-  activity->runOnUiThread([a = *activity, message] { android::Toast::makeText(a, message, 0).show(); });
+  activity->runOnUiThread(guard([a = *activity, message] { android::Toast::makeText(a, message, 0).show(); }));
 }
 
 }  // namespace tb

@@ -109,7 +109,7 @@ void Game_Controller::update() {
   if (gameoverTrigger) {
     settingGameOver = true;
     if (auto* share = world().findObjectOfType<ScreenshotShare>()) share->TakeScreenshot();
-    invoke("SetGameover", 2.0f);
+    invoke(&Game_Controller::SetGameover, 2.0f);
     gameoverTrigger = false;
   }
 }
@@ -220,10 +220,7 @@ void Game_Controller::SetContinue() {
   onreward = false;
   AdManager* ads = AdManager::_AdMobInstance.get();
   if (!ads) return;
-  Ref<Game_Controller> self(this);
-  ads->showRewardVideo([self] {
-    if (Game_Controller* c = self.get()) c->onreward = true;
-  });
+  ads->showRewardVideo(guard([this] { onreward = true; }));
 }
 
 void Game_Controller::RateGame() {

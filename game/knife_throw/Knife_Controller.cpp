@@ -21,7 +21,7 @@ void Knife_Controller::update() {
   if (shot || Game_Controller::gameState != GameState::GAME || Game_Controller::settingGameOver) return;
   const Input& in = world().input();
   // A press that went to a button (the pause button) is the button's, not a throw.
-  if (in.pointerDown && !in.selected.isSet()) LaunchKnife();
+  if (in.pointerDown && !in.pointerOverUi()) LaunchKnife();
 }
 
 void Knife_Controller::LaunchKnife() {

@@ -80,12 +80,12 @@ void Knife_Manager::update() {
 }
 
 void Knife_Manager::SpawnKnife() {
-  const GameObject* prefab = knifePrefab.get();
   const GameObject* marker = knifeInitialPos.get();
-  if (!prefab || !marker) return;
+  if (!marker) return;
   Vec3 p = marker->transform().position();
   p.z = 0;
-  GameObject* knife = world().instantiate(*prefab, p, &gameObject());
+  GameObject* knife = instantiate(knifePrefab, p, &gameObject());
+  if (!knife) return;
   auto* collider = knife->addComponent<PolygonCollider2D>();
   if (auto* controller = knife->getComponent<Knife_Controller>()) controller->thisPolygonCollider = collider;
   ++knivesSpawned;
@@ -105,7 +105,7 @@ void Knife_Manager::SpawnTrunk() {
   p.z = 0;
   const int count = static_cast<int>(trunkPrefabs.size());
   const int k = (level == 0 || count < 2) ? 0 : world().random().range(1, count);
-  if (const GameObject* log = trunkPrefabs[static_cast<std::size_t>(k)].get()) world().instantiate(*log, p);
+  instantiate(trunkPrefabs[static_cast<std::size_t>(k)], p);
 }
 
 void Knife_Manager::ResetLevel() {

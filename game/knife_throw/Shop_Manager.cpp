@@ -70,17 +70,12 @@ void Shop_Manager::StoreButtons() {
 }
 
 void Shop_Manager::AddListeners() {
-  Ref<Shop_Manager> self(this);
   for (std::size_t i = 0; i < CharacterButtons.size(); ++i)
     if (Button* b = CharacterButtons[i].get())
-      b->addListener([self, i = static_cast<int>(i)] {
-        if (Shop_Manager* s = self.get()) s->SetPlayerSprite(i);
-      });
+      b->addListener(guard([this, i = static_cast<int>(i)] { SetPlayerSprite(i); }));
   for (std::size_t i = 0; i < LockButtons.size(); ++i)
     if (Button* b = LockButtons[i].get())
-      b->addListener([self, i = static_cast<int>(i)] {
-        if (Shop_Manager* s = self.get()) s->TryPurchaseCharacter(i);
-      });
+      b->addListener(guard([this, i = static_cast<int>(i)] { TryPurchaseCharacter(i); }));
 }
 
 void Shop_Manager::LoadValues() {
@@ -111,12 +106,8 @@ void Shop_Manager::TryPurchaseCharacter(int i) {
   const int price = entry ? entry->price : 0;
   if (Game_Controller::COINS < price) {
     index = i;
-    if (AdMobManager* ads = AdMobManager::_AdMobInstance.get()) {
-      Ref<Shop_Manager> self(this);
-      ads->showRewardVideoAction([self] {
-        if (Shop_Manager* shop = self.get()) shop->isReward = true;
-      });
-    }
+    if (AdMobManager* ads = AdMobManager::_AdMobInstance.get())
+      ads->showRewardVideoAction(guard([this] { isReward = true; }));
     return;
   }
   if (Button* lock = LockButtons[static_cast<std::size_t>(i)].get()) world().destroy(lock->gameObject());

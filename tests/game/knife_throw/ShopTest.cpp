@@ -2,6 +2,7 @@
 
 #include "engine/base/Log.h"
 #include "engine/gfx/SpriteRenderer.h"
+#include "engine/io/Json.h"
 #include "engine/io/StateDump.h"
 #include "engine/store/Prefs.h"
 #include "engine/ui/Image.h"
@@ -119,6 +120,47 @@ TEST_F(Shop, ALockedEntryIsCoveredByItsLock) {
   for (const auto& e : Log::entries())
     refused = refused || e.message == "click " + entries + "Entry4: blocked by '" + entries + "Entry4/Lock'";
   EXPECT_TRUE(refused);
+}
+
+TEST(ShopData, EveryEntryNeedsItsLockButtonWithItsPriceLabel) {
+  const std::string entry = R"({"name": "Good", "components": [{"type": "RectTransform"}, {"type": "Image"},
+      {"type": "Button"}, {"type": "Character_Shop", "price": 5}],
+    "children": [{"name": "Lock", "components": [{"type": "RectTransform"}, {"type": "Image"}, {"type": "Button"}],
+      "children": [{"name": "Price", "components": [{"type": "RectTransform"}, {"type": "Text"}]}]}]})";
+  struct Case {
+    const char* second;
+    const char* error;
+  };
+  const Case cases[] = {
+      {R"({"name": "Bare", "components": [{"type": "RectTransform"}, {"type": "Image"}, {"type": "Button"},
+          {"type": "Character_Shop"}]})",
+       "entry 1 'Bare': its first child must be its lock button (a Button with an Image)"},
+      {R"({"name": "NoLabel", "components": [{"type": "RectTransform"}, {"type": "Image"}, {"type": "Button"},
+          {"type": "Character_Shop"}], "children": [{"name": "Lock", "components": [{"type": "RectTransform"},
+          {"type": "Image"}, {"type": "Button"}]}]})",
+       "entry 1 'NoLabel': the lock button's first child must be the price label (a Text)"},
+      {R"({"name": "NoEntry", "components": [{"type": "RectTransform"}]})",
+       "entry 1 'NoEntry' needs a Button, an Image and a Character_Shop"},
+  };
+  for (const Case& c : cases) {
+    TestWorld tw(TB_SOURCE_ROOT);
+    const std::string json = R"({"name": "Shop", "children": [
+        {"name": "Player", "components": [{"type": "SpriteRenderer"}]},
+        {"name": "Preview", "components": [{"type": "RectTransform"}, {"type": "Image"}]},
+        {"name": "Entries", "components": [{"type": "Shop_Manager", "Player": "Shop/Player",
+           "shopPreviewImage": "Shop/Preview",
+           "CharacterSprites": ["sprites/knife_throw/character/char_0.svg", "sprites/knife_throw/character/char_1.svg"]}],
+         "children": [)" + entry +
+                             ", " + c.second + "]}]}";
+    Value def;
+    std::string parseError;
+    ASSERT_TRUE(parseJson(json, def, parseError)) << parseError;
+    std::vector<std::string> errors;
+    EXPECT_EQ(tw.loader().buildObject(def, nullptr, errors, "shop.json"), nullptr) << c.second;
+    bool found = false;
+    for (const auto& e : errors) found = found || e.find(c.error) != std::string::npos;
+    EXPECT_TRUE(found) << c.error << "\n" << (errors.empty() ? "(no error)" : errors[0]);
+  }
 }
 
 }  // namespace
