@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Installs what is missing, builds and runs the whole test suite, then runs it
-# again in an address + undefined-behaviour sanitizer build.
+# again in an address + undefined-behaviour sanitizer build, the threaded parts
+# under the thread sanitizer, and last the web version in headless Chromium.
 set -euo pipefail
 cd "$(dirname "$0")"
 scripts/setup.sh
@@ -26,3 +27,9 @@ cmake --build build-tsan -j"$jobs" --target services_tests store_tests twinblade
 echo "== tests (thread sanitizer, store and services)"
 TSAN_OPTIONS=halt_on_error=1:second_deadlock_stack=1 \
   ctest --test-dir build-tsan -L "services|store" -j"$jobs" --output-on-failure --timeout 300
+
+echo "== build (web)"
+scripts/web/build.sh
+echo "== tests (web, headless Chromium)"
+NODE_PATH="${TB_WEB_CACHE:-${XDG_CACHE_HOME:-$HOME/.cache}/twinblade-web}/node/node_modules" \
+  node tests/web/page_test.cjs build-web/app

@@ -10,18 +10,13 @@
 #include "engine/base/Log.h"
 #include "engine/core/DataBlocks.h"
 #include "engine/core/WorldInternals.h"
+#include "engine/gfx/DisplayPlatform.h"
 #include "engine/io/Json.h"
 #include "engine/io/StateDump.h"
 
 namespace tb {
 
 namespace {
-
-bool hasDisplay() {
-  const char* x = std::getenv("DISPLAY");
-  const char* w = std::getenv("WAYLAND_DISPLAY");
-  return (x && *x) || (w && *w);
-}
 
 std::string findRoot(const std::string& given) {
   namespace fs = std::filesystem;
@@ -68,7 +63,7 @@ App::App(Options options) : options_(std::move(options)) {}
 App::~App() = default;
 
 int App::init() {
-  if (!options_.headless && !hasDisplay()) {
+  if (!options_.headless && !displayAvailable()) {
     options_.headless = true;
     options_.headlessForced = true;
   }
@@ -133,6 +128,7 @@ int App::init() {
   if (!addEngineModules(*this, w, options_)) return exitBadInput;
   if (options_.headlessForced) Log::info("no display: running headless");
   if (!internals(w).loadSceneNow(options_.scene)) return exitBadInput;
+  lastFrame_ = std::chrono::steady_clock::now();
   return exitOk;
 }
 
@@ -188,20 +184,29 @@ void App::applyScript() {
 }
 
 int App::run() {
-  World& w = *world_;
-  // Headless frames take the fixed frame time; a window runs on real time.
-  auto last = std::chrono::steady_clock::now();
-  while (!finished()) {
-    applyScript();
-    if (quit_) break;
-    float dt = options_.dt;
-    if (!options_.headless) {
-      auto now = std::chrono::steady_clock::now();
-      dt = std::chrono::duration<float>(now - last).count();
-      last = now;
-    }
-    internals(w).frame(dt);
+  while (step()) {
   }
+  return finish();
+}
+
+bool App::step() {
+  if (finished()) return false;
+  applyScript();
+  if (quit_) return false;
+  // Headless frames take the fixed frame time; a window runs on real time
+  // (from the end of init() for the first frame).
+  float dt = options_.dt;
+  if (!options_.headless) {
+    auto now = std::chrono::steady_clock::now();
+    dt = std::chrono::duration<float>(now - lastFrame_).count();
+    lastFrame_ = now;
+  }
+  internals(*world_).frame(dt);
+  return true;
+}
+
+int App::finish() {
+  World& w = *world_;
   internals(w).shutdown();
   if (!options_.screenshotFile.empty()) w.captureScreen(options_.screenshotFile);
   if (!options_.dumpFile.empty() && !writeDump(options_.dumpFile)) {

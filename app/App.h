@@ -3,6 +3,7 @@
 // scene before the first frame, runs the frame loop (headless with a fixed
 // frame time, or in a window), plays the script, and writes the dump.
 
+#include <chrono>
 #include <functional>
 #include <memory>
 #include <string>
@@ -26,8 +27,14 @@ class App {
   // Everything up to the first frame. Returns exitOk, or exitBadInput having
   // printed what is wrong.
   int init();
-  // The frame loop until the end condition, the script's quit or a closed window.
+  // The frame loop until the end condition, the script's quit or a closed
+  // window: step() until it returns false, then finish().
   int run();
+  // One frame; false (without running it) once the run is over.
+  bool step();
+  // After the last step: shuts the world down, writes the screenshot and
+  // dump asked for. Returns the exit status.
+  int finish();
 
   World& world() { return *world_; }
   const Options& options() const { return options_; }
@@ -46,6 +53,7 @@ class App {
   std::size_t nextAction_ = 0;
   bool releasePointer_ = false;
   bool quit_ = false;
+  std::chrono::steady_clock::time_point lastFrame_;
 };
 
 }  // namespace tb

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "app/App.h"
+#include "app/bots/JuiceBot.h"
 #include "app/bots/KnifeBot.h"
 #include "engine/anim/AnimationModule.h"
 #include "engine/audio/AudioModule.h"
@@ -31,6 +32,12 @@ bool addEngineModules(App& app, World& world, const Options& options) {
       return false;
     }
     internals(world).addModule(std::move(window));
+  }
+  // the autoplay bots read the scene and set this frame's input, after the platform's own;
+  // each acts only while its game's scene is loaded
+  if (options.autoplay) {
+    internals(world).addModule(std::make_unique<JuiceBot>());
+    internals(world).addModule(std::make_unique<KnifeBot>());
   }
   // --data-dir, else the per-user data folder; empty when there is none (the
   // store then stays in memory, screenshots go to the working folder)
@@ -61,8 +68,6 @@ bool addEngineModules(App& app, World& world, const Options& options) {
   if (!options.headless) audio.openDevice();
   // 8. drawing, last: it draws what every other module left for this frame
   internals(world).addModule(std::make_unique<RenderModule>());
-  // 9. the autoplay bots, after the platform has filled the frame's input
-  if (options.autoplay) internals(world).addModule(std::make_unique<KnifeBot>());
   return true;
 }
 

@@ -23,6 +23,7 @@
 
 #include "app/App.h"
 #include "bench/BenchUtil.h"
+#include "bench/SdlReplay.h"
 #include "engine/base/Log.h"
 #include "engine/core/WorldInternals.h"
 #include "engine/gfx/RenderModule.h"
@@ -40,45 +41,6 @@ Options showcaseOptions() {
   o.scene = 2;
   o.root = TB_SOURCE_ROOT;
   return o;
-}
-
-// The same SDL calls RenderTarget::execute makes, from a recorded list.
-void replay(SDL_Renderer* r, const std::vector<SDL_Texture*>& tex, const DrawList& list) {
-  SDL_SetRenderDrawBlendMode(r, SDL_BLENDMODE_BLEND);
-  static const int indices[6] = {0, 1, 2, 2, 3, 0};
-  for (const DrawCmd& c : list.cmds) {
-    SDL_FRect dst{c.dst.x, c.dst.y, c.dst.w, c.dst.h};
-    SDL_Texture* t = c.texture >= 0 ? tex[static_cast<std::size_t>(c.texture)] : nullptr;
-    switch (c.kind) {
-      case DrawCmd::Kind::Fill:
-        SDL_SetRenderDrawColor(r, c.color.r, c.color.g, c.color.b, c.color.a);
-        SDL_RenderFillRectF(r, &dst);
-        break;
-      case DrawCmd::Kind::Copy:
-        SDL_SetTextureColorMod(t, c.color.r, c.color.g, c.color.b);
-        SDL_SetTextureAlphaMod(t, c.color.a);
-        if (c.angle == 0 && c.flip == 0)
-          SDL_RenderCopyF(r, t, nullptr, &dst);
-        else
-          SDL_RenderCopyExF(r, t, nullptr, &dst, c.angle, nullptr, static_cast<SDL_RendererFlip>(c.flip));
-        break;
-      case DrawCmd::Kind::Geometry: {
-        SDL_Vertex v[4];
-        std::memcpy(v, &list.vertices[static_cast<std::size_t>(c.firstVertex)], sizeof v);
-        SDL_RenderGeometry(r, t, v, 4, indices, 6);
-        break;
-      }
-      case DrawCmd::Kind::Clip: {
-        SDL_Rect clip{int(c.dst.x), int(c.dst.y), int(c.dst.w + 0.999f), int(c.dst.h + 0.999f)};
-        SDL_RenderSetClipRect(r, &clip);
-        break;
-      }
-      case DrawCmd::Kind::Unclip:
-        SDL_RenderSetClipRect(r, nullptr);
-        break;
-    }
-  }
-  SDL_RenderSetClipRect(r, nullptr);
 }
 
 // A bare program's first frame: a surface and renderer, the textures the
@@ -113,7 +75,7 @@ double bareStart(const RenderTarget& recorded, const DrawList& list, int texture
       SDL_FreeSurface(img);
     }
   }
-  replay(r, tex, list);
+  bench::replay(r, tex, list);
   double seconds = std::chrono::duration<double>(Clock::now() - t0).count();
   for (SDL_Texture* t : tex)
     if (t) SDL_DestroyTexture(t);
@@ -181,12 +143,7 @@ int main(int argc, char** argv) {
   rm.drawFrame(w, *target);
   DrawList list = rm.lastList();
   auto* renderer = static_cast<SDL_Renderer*>(target->nativeRenderer());
-  std::vector<SDL_Texture*> tex;
-  for (const DrawCmd& c : list.cmds)
-    if (c.texture >= 0) {
-      if (tex.size() <= std::size_t(c.texture)) tex.resize(std::size_t(c.texture) + 1);
-      tex[std::size_t(c.texture)] = static_cast<SDL_Texture*>(target->nativeTexture(c.texture));
-    }
+  const std::vector<SDL_Texture*> tex = bench::texturesOf(*target, list);
   const int iterations = quick ? 30 : 200;
   const int trials = quick ? 5 : 11;
   double oursNs = 0, bareNs = 0;
@@ -194,7 +151,7 @@ int main(int argc, char** argv) {
   std::vector<double> o, b;
   for (int t = 0; t < trials; ++t) {
     o.push_back(bench::nsPerCall([&] { rm.drawFrame(w, *target); }, iterations, 1));
-    b.push_back(bench::nsPerCall([&] { replay(renderer, tex, list); }, iterations, 1));
+    b.push_back(bench::nsPerCall([&] { bench::replay(renderer, tex, list); }, iterations, 1));
   }
   oursNs = median(o);
   bareNs = median(b);

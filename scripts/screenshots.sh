@@ -1,21 +1,27 @@
-#!/bin/sh
+#!/usr/bin/env bash
 # Regenerates docs/screens/: runs every scripts/screens/*.script headless, from
-# the repository's root, with a fresh data folder each. A script's header names
-# its scene and extra options:
+# the repository's root, so that each script's "screenshot docs/screens/..."
+# lines write there. A script's header may name its scene and extra options
+# (overrides, saved values); each run gets a fresh data folder and ends just
+# after the script's last action:
 #   # scene: knife
 #   # args: --pref COINS=35
-# and its "screenshot docs/screens/NAME.png" lines write the pictures.
-set -e
+# Usage: scripts/screenshots.sh [build/app/twinblade]
+set -euo pipefail
 cd "$(dirname "$0")/.."
-bin=${TWINBLADE:-build/app/twinblade}
+bin=${1:-${TWINBLADE:-build/app/twinblade}}
 mkdir -p docs/screens
 for script in scripts/screens/*.script; do
   scene=$(sed -n 's/^# scene: *//p' "$script" | head -n 1)
-  args=$(sed -n 's/^# args: *//p' "$script" | head -n 1)
+  args=()
+  line=$(sed -n 's/^# args: *//p' "$script" | head -n 1)
+  # One option or value a word; a value with spaces is not needed here.
+  [ -n "$line" ] && read -r -a args <<< "$line"
   data=$(mktemp -d)
-  # shellcheck disable=SC2086 # the args line is a list of options
-  if ! "$bin" --headless --scene "${scene:-0}" --data-dir "$data" $args --script "$script" > "$data/log" 2>&1; then
-    cat "$data/log"
+  last=$(awk '!/^#/ && NF {t=$1} END {print t + 0.2}' "$script")
+  if ! "$bin" --headless --scene "${scene:-0}" --seconds "$last" --data-dir "$data" --script "$script" \
+      "${args[@]}" > "$data/log" 2>&1; then
+    cat "$data/log" >&2
     rm -rf "$data"
     exit 1
   fi

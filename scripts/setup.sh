@@ -1,5 +1,6 @@
 #!/usr/bin/env bash
-# Installs the Debian packages Twinblade needs when any is missing. As root it
+# Installs the Debian packages Twinblade needs when any is missing, and those
+# named as arguments (the web build's, from scripts/web/setup.sh). As root it
 # runs apt-get; otherwise it prints the command to run and fails.
 set -euo pipefail
 
@@ -9,6 +10,7 @@ packages=(
   libsdl2-dev libsdl2-image-dev libsdl2-ttf-dev libsdl2-mixer-dev
   libbox2d-dev libsqlite3-dev libcurl4-openssl-dev nlohmann-json3-dev libglm-dev
   fonts-dejavu-core
+  "$@"
 )
 
 missing=()

@@ -8,6 +8,10 @@
 // and tick(now) lets the thread raise what is due by `now` while the caller
 // waits. So an answer lands in the same frame on every run with the same seed,
 // whatever the machine's speed.
+//
+// The web build has no threads: its variant (AdNetworkWeb.cpp) takes the
+// commands and raises the events inside tick(), on the main thread, with the
+// same answers at the same times.
 
 #include <condition_variable>
 #include <cstdint>
@@ -69,7 +73,12 @@ class AdNetwork {
     std::uint64_t order;
     NetworkEvent event;
   };
+  // Keeps the network's stream apart from the world's generator on the same seed.
+  static constexpr std::uint64_t randomSalt = 0xA5D1'7E57'0000'0001ull;
+
   void run();
+  // Takes the commands, then raises every answer due by `now`.
+  void process(std::vector<NetworkCommand>& commands, double now, const AdsSettings& settings);
   void take(const NetworkCommand& c, const AdsSettings& s);
   void schedule(double due, NetworkEvent e);
   float unit01();  // [0, 1)
@@ -90,7 +99,7 @@ class AdNetwork {
   std::uint64_t order_ = 0;
   Raise raise_;
 
-  std::thread thread_;  // last: starts once everything above exists
+  std::thread thread_;  // last: starts once everything above exists (not on the web)
 };
 
 }  // namespace tb::ads

@@ -1,10 +1,10 @@
 #include "engine/audio/SoundPreset.h"
 
-#include <charconv>
 #include <cmath>
 #include <numbers>
 #include <string>
 
+#include "engine/base/NumberText.h"
 #include "engine/core/FieldTraits.h"
 
 namespace tb {
@@ -14,8 +14,8 @@ namespace {
 // Shortest decimal form: 1 reads "1", 0.005 reads "0.005".
 std::string num(float v) {
   char buf[32];
-  auto [end, ec] = std::to_chars(buf, buf + sizeof buf, v);
-  return ec == std::errc() ? std::string(buf, end) : std::string("?");
+  char* end = shortestText(buf, buf + sizeof buf, v);
+  return end ? std::string(buf, end) : std::string("?");
 }
 
 bool inRange(LoadContext& ctx, const char* field, float v, float lo, float hi) {

@@ -1,9 +1,10 @@
 #include "engine/base/Value.h"
 
-#include <charconv>
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
+
+#include "engine/base/NumberText.h"
 
 namespace tb {
 
@@ -13,9 +14,9 @@ Value::Value(float f) {
     return;
   }
   char buf[32];
-  auto res = std::to_chars(buf, buf + sizeof buf, f);
+  char* end = shortestText(buf, buf + sizeof buf, f);
   double d = 0;
-  std::from_chars(buf, res.ptr, d);
+  readDouble(buf, end, d);
   data_ = d;
 }
 
@@ -142,8 +143,8 @@ void writeDouble(std::string& out, double d) {
     return;
   }
   char buf[32];
-  auto res = std::to_chars(buf, buf + sizeof buf, d);
-  std::string_view text(buf, static_cast<std::size_t>(res.ptr - buf));
+  char* end = shortestText(buf, buf + sizeof buf, d);
+  std::string_view text(buf, static_cast<std::size_t>(end - buf));
   out += text;
   // keep a float a float when read back
   if (text.find_first_of(".eE") == std::string_view::npos) out += ".0";

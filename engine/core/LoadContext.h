@@ -11,6 +11,7 @@
 
 namespace tb {
 
+class GameObject;
 class World;
 
 class LoadContext {
@@ -21,6 +22,9 @@ class LoadContext {
   World* world = nullptr;
   // Records read from outside (web answers): a field absent from the data is an error.
   bool requireAllFields = false;
+  // The file's root objects while validate() hooks run, for checks that span
+  // the file (an entry's name against a list on another object).
+  std::vector<GameObject*> roots;
 
   // Set by the scene loader. Without them, references in the data are errors.
   std::function<bool(const std::string& path, Handle& out, std::string& error)> resolveObject;

@@ -8,6 +8,7 @@
 #include "engine/core/WorldInternals.h"
 #include "engine/gfx/Camera.h"
 #include "engine/gfx/CameraShaker.h"
+#include "engine/gfx/DisplayPlatform.h"
 #include "engine/gfx/DrawLayer.h"
 #include "engine/gfx/Painter.h"
 #include "engine/gfx/ParticleEffect.h"
@@ -64,7 +65,7 @@ void RenderModule::remove(ParticleEffect& p) { removeHandle(particles_, &particl
 void RenderModule::add(CameraShaker& s) { addHandle(shakers_, s.handle()); }
 void RenderModule::remove(CameraShaker& s) { removeHandle(shakers_, nullptr, s.handle()); }
 
-Camera* RenderModule::mainCamera(World& world) const {
+Camera* RenderModule::mainCamera(const World& world) const {
   Camera* first = nullptr;
   for (Handle h : cameras_)
     if (auto* c = dynamic_cast<Camera*>(world.component(h)); c && c->isActiveAndEnabled()) {
@@ -104,14 +105,7 @@ void RenderModule::render(World& world) {
   if (!target) return;  // headless: drawn only for a screenshot
   drawFrame(world, *target);
   target->present();
-  // A display that does not pace presents at once: hold the frame to 60 Hz.
-  const std::uint64_t now = SDL_GetPerformanceCounter();
-  const double freq = double(SDL_GetPerformanceFrequency());
-  if (lastPresent_) {
-    double elapsed = double(now - lastPresent_) / freq;
-    if (elapsed < 1.0 / 60 - 0.001) SDL_Delay(static_cast<Uint32>((1.0 / 60 - elapsed) * 1000));
-  }
-  lastPresent_ = SDL_GetPerformanceCounter();
+  paceFrame(lastPresent_);
 }
 
 RenderTarget* RenderModule::offscreen(World& world) {

@@ -51,7 +51,7 @@ class RenderModule : public Module {
   void add(CameraShaker& s);
   void remove(CameraShaker& s);
 
-  Camera* mainCamera(World& world) const;
+  Camera* mainCamera(const World& world) const;
 
  private:
   struct Item {

@@ -174,8 +174,10 @@ GameObject* SceneLoader::buildDef(FileLoad& load, const Value& def, GameObject* 
 
   static const char* known[] = {"name",     "tag",   "layer",      "active",  "position",
                                 "rotation", "scale", "components", "children"};
+  // An init-capture: clang 14 cannot capture a structured binding itself.
   for (const auto& [key, value] : def.asObject()) {
-    if (std::find_if(std::begin(known), std::end(known), [&](const char* k) { return key == k; }) == std::end(known)) {
+    if (std::find_if(std::begin(known), std::end(known), [&field = key](const char* k) { return field == k; }) ==
+        std::end(known)) {
       ctx.field = key;
       ctx.fail("unknown key of an object");
     }
@@ -243,6 +245,7 @@ bool SceneLoader::buildDefs(FileLoad& load, const Value& defs, GameObject* paren
 bool SceneLoader::finish(FileLoad& load, const std::vector<GameObject*>& roots) {
   LoadContext& ctx = load.ctx;
   ctx.runDeferred();
+  ctx.roots = roots;
   for (const auto& [o, path] : load.objects)
     for (const auto& c : o->components()) {
       ctx.objectPath = path;

@@ -235,6 +235,12 @@ void PhysicsModule::syncBodies(float dt) {
       rb->appliedType_ = rb->bodyType;
       rb->massDirty_ = true;
       rb->driven_ = false;
+      if (!rb->isKinematic()) {
+        if (rb->pendingForce_ != Vec2(0)) b->ApplyForceToCenter(toB2(rb->pendingForce_), true);
+        if (rb->pendingTorque_ != 0) b->ApplyTorque(rb->pendingTorque_, true);
+      }
+      rb->pendingForce_ = {0, 0};
+      rb->pendingTorque_ = 0;
     }
     if (rb->gravityScale != rb->appliedGravity_) {
       b->SetGravityScale(rb->gravityScale);

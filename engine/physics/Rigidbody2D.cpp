@@ -70,9 +70,11 @@ void Rigidbody2D::addForce(Vec2 force, ForceMode2D mode) {
       body_->ApplyLinearImpulseToCenter({force.x, force.y}, true);
     else
       velocity_ += force / std::max(mass, 1e-4f);
-  } else if (body_) {
+  } else if (body_ && appliedType_ == bodyType) {
     body_->ApplyForceToCenter({force.x, force.y}, true);
   } else {
+    // No body yet, or one that is still kinematic in Box2D (which drops forces
+    // on it): the next step hands the force over once the type has changed.
     pendingForce_ += force;
   }
 }
@@ -81,7 +83,7 @@ void Rigidbody2D::addTorque(float torque, ForceMode2D mode) {
   if (!std::isfinite(torque) || isKinematic()) return;
   if (mode == ForceMode2D::Impulse) {
     if (body_) body_->ApplyAngularImpulse(torque, true);
-  } else if (body_) {
+  } else if (body_ && appliedType_ == bodyType) {
     body_->ApplyTorque(torque, true);
   } else {
     pendingTorque_ += torque;

@@ -16,11 +16,15 @@ class Value;
 
 struct LinkSettings {
   bool launch = true;  // start the desktop's browser and image viewer (never when headless)
-  std::string socialPage = "https://www.facebook.com/";  // the knife-throw game's social page
+  // The juice menu's privacy-policy page.
+  std::string privacyPolicy = "https://example.com/twinblade/privacy";
+  // The knife-throw game's social page.
+  std::string socialPage = "https://example.com/twinblade/social";
 
   template <class R>
   static void fields(R& r) {
-    r("launch", &LinkSettings::launch)("socialPage", &LinkSettings::socialPage);
+    r("launch", &LinkSettings::launch)("privacyPolicy", &LinkSettings::privacyPolicy)("socialPage",
+                                                                                      &LinkSettings::socialPage);
   }
 };
 

@@ -6,15 +6,11 @@
 #include <mutex>
 #include <thread>
 
-#include "engine/core/World.h"
-#include "engine/services/SettingsBlock.h"
 #include "engine/services/UrlOpener.h"
 
 namespace tb {
 
 namespace {
-[[maybe_unused]] const bool registered = registerSettingsRecord<WebSettings>("web");
-
 void initCurlOnce() {
   static std::once_flag once;
   std::call_once(once, [] { curl_global_init(CURL_GLOBAL_DEFAULT); });
@@ -22,11 +18,6 @@ void initCurlOnce() {
 
 long millis(float seconds) { return seconds > 0 ? static_cast<long>(seconds * 1000.0f) : 1L; }
 }  // namespace
-
-WebSettings currentWebSettings() {
-  const World* w = World::current();
-  return w ? readSettingsBlock<WebSettings>(*w, "web") : WebSettings{};
-}
 
 // Written by the worker until `finished` is set (release); read by the main
 // thread only after it has seen `finished` (acquire).
@@ -89,8 +80,6 @@ struct WebRequest::Transfer {
   }
 };
 
-WebRequest::WebRequest(std::string url) : WebRequest(std::move(url), currentWebSettings()) {}
-
 WebRequest::WebRequest(std::string url, const WebSettings& settings) : transfer_(std::make_unique<Transfer>()) {
   Transfer& t = *transfer_;
   t.url = std::move(url);
@@ -140,16 +129,7 @@ WebRequest::~WebRequest() {
 
 bool WebRequest::done() const { return transfer_->finished.load(std::memory_order_acquire); }
 
-namespace {
-const std::string& none() {
-  static const std::string empty;
-  return empty;
-}
-}  // namespace
-
-const std::string& WebRequest::text() const { return done() ? transfer_->body : none(); }
-const std::string& WebRequest::error() const { return done() ? transfer_->error : none(); }
-long WebRequest::status() const { return done() ? transfer_->status : 0; }
-const std::string& WebRequest::url() const { return transfer_->url; }
-
 }  // namespace tb
+
+// text(), error(), status(), url(): the same for both variants.
+#include "engine/services/WebRequestResults.h"  // IWYU pragma: keep

@@ -22,4 +22,6 @@ std::string resolveDataDir(const std::string& given) {
   return dir;
 }
 
+void syncDataDir() {}
+
 }  // namespace tb

@@ -12,6 +12,12 @@
 //
 // The timed write-out is not woken by the main thread on purpose: waking a
 // sleeping thread is a system call that costs more than a whole frame.
+//
+// The web build has no threads: its variant (WriteBehindWeb.cpp) writes out
+// on the main thread, at once for an urgent hand-off, flush and finish, and
+// from drain() (every frame) once the interval has passed with something to
+// write or to retry; each write-out that commits is followed by a sync of the
+// data folder to the browser's storage.
 
 #include <atomic>
 #include <chrono>
@@ -59,6 +65,15 @@ class WriteBehind {
  private:
   void run();
   bool attempt();
+  // drain() without the web variant's timed write-out.
+  void deliverNews(Store& store);
+  // Merges what was handed over into the work (the desktop: under mutex_).
+  void takeInbox();
+  // Writes the work out (not under mutex_); when stopping, reports what is
+  // lost and closes the file. True when nothing is left unwritten.
+  bool writeWork(bool stopping);
+  // The web variant: writes out now, then syncs the data folder.
+  bool writeNow(bool stopping);
 
   std::unique_ptr<PrefsFile> file_;
   const std::chrono::milliseconds interval_;
@@ -76,8 +91,9 @@ class WriteBehind {
   std::vector<LogEntry> messages_;  // guarded
   std::atomic<bool> hasNews_{false};
   std::atomic<std::uint64_t> writeOuts_{0};
-  bool startedAfresh_ = false;  // guarded
-  std::thread thread_;
+  bool startedAfresh_ = false;                 // guarded
+  std::chrono::steady_clock::time_point due_;  // the web variant: the next timed write-out
+  std::thread thread_;                         // the desktop variant only
 };
 
 }  // namespace tb

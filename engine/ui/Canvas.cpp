@@ -13,5 +13,7 @@ void Canvas::onDisable() { world().module<UiModule>().remove(*this); }
 
 using tb::Canvas;
 TB_COMPONENT(Canvas) {
-  r.field("referenceResolution", &Canvas::referenceResolution).field("sortingOrder", &Canvas::sortingOrder);
+  r.field("referenceResolution", &Canvas::referenceResolution)
+      .field("sortingOrder", &Canvas::sortingOrder)
+      .field("worldSpace", &Canvas::worldSpace);
 }

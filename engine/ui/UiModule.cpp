@@ -5,6 +5,8 @@
 
 #include "engine/base/Log.h"
 #include "engine/core/World.h"
+#include "engine/gfx/Camera.h"
+#include "engine/gfx/RenderModule.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/GridLayout.h"
@@ -137,13 +139,27 @@ void UiModule::layout(const World& world, const PixelRect& viewport, std::vector
     auto* c = static_cast<Canvas*>(world.component(h));
     const Vec2 ref = glm::max(c->referenceResolution, Vec2(1, 1));
     CanvasPass pass;
-    pass.scale = std::min(viewport.w / ref.x, viewport.h / ref.y);
-    if (pass.scale <= 0) continue;
-    pass.viewport = viewport;
-    pass.height = viewport.h / pass.scale;
     Frame root;
-    root.rect = {0, 0, viewport.w / pass.scale, pass.height};
     root.clip = viewport;
+    if (c->worldSpace) {
+      const auto* render = world.findModule<RenderModule>();
+      Camera* cam = render ? render->mainCamera(world) : nullptr;
+      if (!cam) continue;
+      const float ppu = viewport.h / (2.0f * std::max(cam->size, 1e-3f));  // pixels per world unit
+      pass.scale = ppu / 100.0f;
+      const Vec3 rel = c->transform().position() - (cam->transform().position() + cam->shakeOffset);
+      const float cx = viewport.x + viewport.w / 2 + rel.x * ppu, cy = viewport.y + viewport.h / 2 - rel.y * ppu;
+      pass.viewport = {cx - ref.x * pass.scale / 2, cy - ref.y * pass.scale / 2, ref.x * pass.scale,
+                       ref.y * pass.scale};
+      pass.height = ref.y;
+      root.rect = {0, 0, ref.x, ref.y};
+    } else {
+      pass.scale = std::min(viewport.w / ref.x, viewport.h / ref.y);
+      if (pass.scale <= 0) continue;
+      pass.viewport = viewport;
+      pass.height = viewport.h / pass.scale;
+      root.rect = {0, 0, viewport.w / pass.scale, pass.height};
+    }
     visit(pass, c->gameObject(), root, nullptr, 0, out);
   }
 }
@@ -184,11 +200,9 @@ Button* UiModule::hitTest(World& world, Vec2 p) {
 
 void UiModule::uiEvents(World& world) {
   Input& in = world.input();
-  // Only the pointer and script clicks read the layout: a frame without them
-  // (most frames of play) skips it.
-  const bool dragging = in.pointerHeld && scrolling_.isSet();
-  if (!in.pointerDown && !in.pointerUp && !dragging && in.scriptClicks.empty()) return;
-  layoutForInput(world);
+  // The layout is read only in frames in which the pointer acts (script clicks
+  // lay out for themselves): a frame of play without input costs none.
+  if (in.pointerDown || in.pointerUp || (in.pointerHeld && scrolling_.isSet())) layoutForInput(world);
   const Vec2 p = in.pointerPosition;
   if (in.pointerDown) {
     Button* b = buttonAt(world, p);

@@ -37,13 +37,6 @@ void reflectAdMobManager(Reflect<AdMobManager>& r) {
 TB_COMPONENT(AdMobManager) { reflectAdMobManager(r); }
 
 namespace {
-// A handler that reaches the wrapper only while it exists.
-template <class F>
-auto whileAlive(AdMobManager* self, F f) {
-  return [ref = Ref<AdMobManager>(self), f](auto&&... args) {
-    if (AdMobManager* s = ref.get()) f(*s, args...);
-  };
-}
 std::string errorText(const std::optional<ads::AdError>& error) { return error ? error->toString() : std::string(); }
 }  // namespace
 
@@ -71,17 +64,16 @@ void AdMobManager::loadRewardVideo() {
   Log::info("Loading the rewarded ad.");
   ads::AdRequest request;
   Log::info("[" + rewardVideoAdId + "]");
-  ads::RewardedAd::load(rewardVideoAdId, request,
-                        whileAlive(this, [](AdMobManager& self, ads::RewardedAd ad, std::optional<ads::AdError> error) {
+  ads::RewardedAd::load(rewardVideoAdId, request, guard([this](ads::RewardedAd ad, std::optional<ads::AdError> error) {
                           if (!ad || error) {
                             Log::error("Rewarded ad failed to load an ad with error : " + errorText(error));
                             return;
                           }
                           Log::info("Rewarded ad loaded with response : " + ad.responseInfo());
                           rewardBasedVideo = ad;
-                          ad.onAdFullScreenContentClosed(whileAlive(&self, [](AdMobManager& s) {
+                          ad.onAdFullScreenContentClosed(guard([this] {
                             Log::info("Rewarded Ad full screen content closed.");
-                            s.loadRewardVideo();
+                            loadRewardVideo();
                           }));
                           ad.onAdFullScreenContentFailed([](const ads::AdError& e) {
                             Log::error("Rewarded ad failed to open full screen content with error : " + e.toString());
@@ -98,17 +90,16 @@ void AdMobManager::loadInterstitial() {
   ads::AdRequest request;
   Log::info("[" + interstitialAdId + "]");
   ads::InterstitialAd::load(
-      interstitialAdId, request,
-      whileAlive(this, [](AdMobManager& self, ads::InterstitialAd ad, std::optional<ads::AdError> error) {
+      interstitialAdId, request, guard([this](ads::InterstitialAd ad, std::optional<ads::AdError> error) {
         if (!ad || error) {
           Log::error("interstitial ad failed to load an ad with error : " + errorText(error));
           return;
         }
         Log::info("Interstitial ad loaded with response : " + ad.responseInfo());
         interstitial = ad;
-        ad.onAdFullScreenContentClosed(whileAlive(&self, [](AdMobManager& s) {
+        ad.onAdFullScreenContentClosed(guard([this] {
           Log::info("Interstitial Ad full screen content closed.");
-          s.loadInterstitial();
+          loadInterstitial();
         }));
         ad.onAdFullScreenContentFailed([](const ads::AdError& e) {
           Log::error("Interstitial ad failed to open full screen content with error : " + e.toString());
@@ -130,7 +121,7 @@ void AdMobManager::showInterstitial() {
 void AdMobManager::showRewardVideo() {
   action = nullptr;
   if (rewardBasedVideo && rewardBasedVideo.canShowAd()) {
-    rewardBasedVideo.show(whileAlive(this, [](AdMobManager& s, const ads::Reward&) { s.onRewardEarned(); }));
+    rewardBasedVideo.show(guard([this](const ads::Reward&) { onRewardEarned(); }));
     return;
   }
   loadRewardVideo();

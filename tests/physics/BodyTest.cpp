@@ -38,6 +38,22 @@ TEST(Body, ForceActsOverOneStepImpulseAtOnce) {
   EXPECT_FLOAT_EQ(ra->angularVelocity(), w);
 }
 
+TEST(Body, AForceInTheFrameAKinematicBodyTurnsDynamicActsAtTheNextStep) {
+  PhysicsFixture f;
+  GameObject& k = f.build(
+      R"({"name": "K", "components": [{"type": "Rigidbody2D", "bodyType": "Kinematic", "mass": 0.8, "gravityScale": 0}]})");
+  auto* body = k.getComponent<Rigidbody2D>();
+  f.steps(1);  // the body exists, kinematic
+  body->bodyType = RigidbodyType2D::Dynamic;
+  body->addForce({0, 1300});
+  body->addTorque(5);
+  f.steps(1);
+  EXPECT_FLOAT_EQ(body->velocity().y, 1300 * step / 0.8f) << "the force was not dropped by the type change";
+  EXPECT_GT(body->angularVelocity(), 0.0f);
+  f.steps(2);
+  EXPECT_FLOAT_EQ(body->velocity().y, 1300 * step / 0.8f) << "and acted over one step only";
+}
+
 TEST(Body, NoStepWhileTheTimeScaleIsZero) {
   PhysicsFixture f({0, -9.81f});
   GameObject& o = f.build(R"({"name": "O", "components": [{"type": "Rigidbody2D"}]})");

@@ -20,14 +20,15 @@ std::string storeOf(const std::string& dumpFile) {
 
 TEST(HarnessStore, PrefsAreWrittenBeforeTheSceneAndLastIntoTheNextRun) {
   TempDir dir;
-  RunResult r = runTwinblade({"--headless", "--frames", "2", "--data-dir", dir.path(), "--pref", "b=2", "--pref",
-                              "Coins=-5", "--pref-text", "LastRewardTime=2026-12-23T10:00:00.0000000Z", "--pref", "a=1",
-                              "--dump", dir.file("one.json")});
+  // On the showcase, which saves nothing of its own (the juice scene writes its first-run keys).
+  RunResult r = runTwinblade({"--headless", "--scene", "2", "--frames", "2", "--data-dir", dir.path(), "--pref", "b=2",
+                              "--pref", "Coins=-5", "--pref-text", "LastRewardTime=2026-12-23T10:00:00.0000000Z",
+                              "--pref", "a=1", "--dump", dir.file("one.json")});
   ASSERT_EQ(r.status, 0) << r.output;
   EXPECT_EQ(storeOf(dir.file("one.json")),
             R"({"ints":{"Coins":-5,"a":1,"b":2},"texts":{"LastRewardTime":"2026-12-23T10:00:00.0000000Z"}})");
-  r = runTwinblade(
-      {"--headless", "--frames", "1", "--data-dir", dir.path(), "--pref", "a=3", "--dump", dir.file("two.json")});
+  r = runTwinblade({"--headless", "--scene", "2", "--frames", "1", "--data-dir", dir.path(), "--pref", "a=3", "--dump",
+                    dir.file("two.json")});
   ASSERT_EQ(r.status, 0) << r.output;
   EXPECT_EQ(storeOf(dir.file("two.json")),
             R"({"ints":{"Coins":-5,"a":3,"b":2},"texts":{"LastRewardTime":"2026-12-23T10:00:00.0000000Z"}})");

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "engine/gfx/RenderModule.h"
 #include "engine/ui/ScrollView.h"
 #include "engine/ui/Slider.h"
 #include "engine/ui/UiModule.h"
@@ -109,6 +110,27 @@ TEST_F(UiLayoutTest, TheSliderHoldsItsValueInRangeAndFillsToIt) {
     EXPECT_FLOAT_EQ(slider->value(), out) << in;
     EXPECT_FLOAT_EQ(fill->anchorMax.x, out) << in;
   }
+}
+
+TEST_F(UiLayoutTest, AWorldSpaceCanvasFollowsItsObjectThroughTheMainCamera) {
+  w.module<RenderModule>();
+  tw.build(R"({"name": "Cam", "tag": "MainCamera", "position": [1, 2],
+      "components": [{"type": "Camera", "size": 9.6}]})");
+  GameObject& label = tw.build(R"({"name": "L", "position": [3, 5], "children": [
+      {"name": "C", "components": [{"type": "Canvas", "worldSpace": true, "referenceResolution": [200, 100]}],
+       "children": [{"name": "T", "components": [{"type": "Text", "text": "+1"}]}]}]})");
+  const PixelRect screen = letterbox(540, 960, 1080, 1920);  // 50 pixels per world unit
+  ui.layout(w, screen, nodes);
+  // (3, 5) is 2 units right of and 3 above the camera: (270 + 100, 480 - 150), a 100 x 50 pixel box.
+  const UiNode& t = node("L/C/T");
+  EXPECT_FLOAT_EQ(t.rect.x, 370 - 50);
+  EXPECT_FLOAT_EQ(t.rect.y, 330 - 25);
+  EXPECT_FLOAT_EQ(t.rect.w, 100);
+  EXPECT_FLOAT_EQ(t.rect.h, 50);
+  label.transform().setPosition({1, 2, 0});  // moved onto the camera: centred on the screen
+  ui.layout(w, screen, nodes);
+  EXPECT_FLOAT_EQ(node("L/C/T").rect.x, 270 - 50);
+  EXPECT_FLOAT_EQ(node("L/C/T").rect.y, 480 - 25);
 }
 
 }  // namespace

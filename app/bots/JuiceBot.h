@@ -1,0 +1,50 @@
+#pragma once
+// The juice game's autoplay: a module that plays like a competent player
+// while the juice scene is shown. It only reads the scene and presses what a
+// player can press: it taps (this frame's pointer input) to start a level
+// and to throw when the knife will meet a fruit target on its way up, and it
+// clicks the level-complete panel's next-level button and the game-over
+// panel's give-up button. It never changes game state itself, and it waits
+// while a full-screen ad is open (autoplay closes those by themselves).
+
+#include <vector>
+
+#include "engine/base/Math.h"
+#include "engine/core/Handle.h"
+#include "engine/core/Module.h"
+#include "engine/core/Refs.h"
+
+namespace tb {
+
+class GameManager;
+class GameObject;
+class KnifeScript;
+
+class JuiceBot : public Module {
+ public:
+  void platformEvents(World& world) override;
+
+  int throws() const { return throws_; }
+
+ private:
+  struct Seen {
+    Handle target;
+    float angle;  // about the cluster's centre, radians
+  };
+  void tap(World& world);
+  bool click(World& world, GameObject* panel, const char* call);
+  // True when a throw made now meets an uncut target of `cluster`.
+  bool throwWillCut(World& world, GameObject& cluster);
+
+  // Found once and kept: a scene-wide search every frame would cost more than
+  // the rest of the bot. Searched again when gone, at most twice a second.
+  Ref<GameManager> gm_;
+  Ref<KnifeScript> knife_;
+  double nextSearch_ = 0;
+  bool releasePending_ = false;
+  double nextAction_ = 0;  // unscaled seconds
+  int throws_ = 0;
+  std::vector<Seen> seen_, seenNext_;
+};
+
+}  // namespace tb
