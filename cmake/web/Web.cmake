@@ -19,6 +19,10 @@ list(PREPEND CMAKE_MODULE_PATH "${CMAKE_CURRENT_LIST_DIR}/find")
 # experimental one the compiler still understands.
 include_directories(BEFORE SYSTEM "${CMAKE_CURRENT_LIST_DIR}/include")
 add_compile_options(-Wno-deprecated-experimental-coroutine)
+# A coroutine's final suspend hands over to its parent by a tail call
+# (symmetric transfer), which WebAssembly has only with its tail-call feature.
+add_compile_options(-mtail-call)
+add_link_options(-mtail-call)
 
 function(tb_web_library target)
   if(TARGET ${target})

@@ -8,7 +8,7 @@
 namespace tb {
 
 Reachability machineReachability() {
-  const int online = EM_ASM_INT({ return (typeof navigator == = 'undefined' || navigator.onLine) ? 1 : 0; });
+  const int online = EM_ASM_INT({ return (typeof navigator == 'undefined' || navigator.onLine) ? 1 : 0; });
   return online ? Reachability::ViaLocalNetwork : Reachability::NotReachable;
 }
 

@@ -1,8 +1,9 @@
 #include "game/ads/AdManager.h"
 
-#include <charconv>
+#include <cmath>
 
 #include "engine/base/Log.h"
+#include "engine/base/NumberText.h"
 #include "engine/core/World.h"
 #include "engine/services/AndroidBridge.h"
 #include "engine/services/Reachability.h"
@@ -33,8 +34,8 @@ namespace {
 // A double in its shortest round-trip text form ("1", "2.5").
 std::string numberText(double v) {
   char buf[32];
-  auto [end, ec] = std::to_chars(buf, buf + sizeof buf, v);
-  return ec == std::errc() ? std::string(buf, end) : std::to_string(v);
+  char* end = std::isfinite(v) ? shortestText(buf, buf + sizeof buf, v) : nullptr;
+  return end ? std::string(buf, end) : std::to_string(v);
 }
 }  // namespace
 

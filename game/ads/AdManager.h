@@ -50,8 +50,9 @@ class AdManager : public Component {
 
   ads::BannerView bannerViewVar;
   ads::InterstitialAd interstitial;
-  int itemIDset = 0;
-  int reward = 0;
+  // Kept with the wrapper's state; no operation reads them.
+  [[maybe_unused]] int itemIDset = 0;
+  [[maybe_unused]] int reward = 0;
   int counter = 0;
   ads::RewardedAd rewardBasedVideo;
   std::function<void()> action;

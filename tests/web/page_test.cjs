@@ -22,18 +22,16 @@ const root = path.resolve(process.argv[2] || 'build-web/app');
 const browserPath = process.env.CHROMIUM || '/usr/bin/chromium';
 const deadline = Date.now() + 240_000;  // the whole test, loads included
 
-// The juice game's checks, switched on by a GameManager in scene 0.
+// The juice game's checks (scene 0): the first run's keys, and a tap on free
+// table space (fractions of the canvas) that enters the playing state, which
+// the waiting knife's KnifeScript shows as Playable 1.
 const juice = {
   scene: 0,
   manager: 'GameManager',
   firstRunKeys: ['first', 'LevCount'],  // in the store (an int or a text) after the first run
-  // Where a tap starts a level (fractions of the canvas), and what says the
-  // manager is playing: the dumped fields that hold its state, and the test
-  // on them. With none of those fields the check is skipped, naming the
-  // fields the manager has, so that it can be aimed at the real one.
-  startTap: { x: 0.5, y: 0.5 },
-  stateFields: ['isPlaying', 'playing', 'state', 'gameState'],
-  isPlaying: (f) => f.isPlaying === true || f.playing === true || f.state === 'Playing' || f.gameState === 'Playing',
+  startTap: { x: 0.5, y: 0.73 },
+  player: 'KnifeScript',
+  isPlaying: (f) => f.Playable === 1,
 };
 
 const types = { '.html': 'text/html', '.js': 'text/javascript', '.wasm': 'application/wasm', '.data': 'application/octet-stream' };
@@ -183,12 +181,8 @@ async function main() {
       await page.mouse.click(cb.x + cb.width * juice.startTap.x, cb.y + cb.height * juice.startTap.y);
       await page.waitForTimeout(1000);
       state = await dump(page);
-      const playing = state.objects.flatMap((o) => o.components.filter((k) => k.type === juice.manager));
-      const fields = playing.length ? Object.keys(playing[0].fields) : [];
-      if (!fields.some((f) => juice.stateFields.includes(f)))
-        skip(`a tap starts a level: set juice.stateFields/isPlaying for the ${juice.manager}'s fields (${fields.join(', ')})`);
-      else
-        check(playing.some((m) => juice.isPlaying(m.fields)), 'a tap starts a level: the manager is playing');
+      const knives = state.objects.flatMap((o) => o.components.filter((k) => k.type === juice.player));
+      check(knives.some((k) => juice.isPlaying(k.fields)), 'a tap starts a level: the knife is playable');
       await settle(page);
       const saved = storeValues(await dump(page));
       state = await load(page, `${base}?scene=${juice.scene}`);
