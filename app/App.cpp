@@ -92,7 +92,9 @@ int App::init() {
   world_ = std::make_unique<World>();
   World& w = *world_;
   w.random().reseed(options_.seed);
-  SystemTime start = std::chrono::system_clock::now();
+  // Whole milliseconds, so that the --now a recording writes for its replay
+  // names this very moment.
+  SystemTime start = std::chrono::floor<std::chrono::milliseconds>(std::chrono::system_clock::now());
   int offsetMinutes = 0;
   if (options_.now && !parseIso8601(*options_.now, start, &offsetMinutes)) {
     std::fprintf(stderr, "twinblade: --now: '%s' is not an ISO-8601 date-time\n", options_.now->c_str());

@@ -39,7 +39,8 @@ InputRecorder::~InputRecorder() {
   if (file_) std::fclose(file_);
 }
 
-std::unique_ptr<InputRecorder> InputRecorder::fromOptions(const Options& options, std::string& error) {
+std::unique_ptr<InputRecorder> InputRecorder::fromOptions(const Options& options, SystemTime clockStart,
+                                                          std::string& error) {
   const bool asked = !options.recordFile.empty();
   if (!asked && options.logFile.empty()) return nullptr;
   const std::string path = asked ? options.recordFile : options.logFile + ".input";
@@ -51,7 +52,7 @@ std::unique_ptr<InputRecorder> InputRecorder::fromOptions(const Options& options
   auto recorder = std::make_unique<InputRecorder>(file, path, asked);
   recorder->writeHeader({"twinblade input recording", "seed " + std::to_string(options.seed),
                          "options: " + joinArguments(options.args),
-                         "replay: " + joinArguments(replayArguments(options.args, path))});
+                         "replay: " + joinArguments(replayArguments(options.args, path, formatRoundTrip(clockStart)))});
   return recorder;
 }
 
@@ -112,8 +113,10 @@ void InputRecorder::shutdown(World& world) {
   }
 }
 
-std::vector<std::string> replayArguments(const std::vector<std::string>& args, const std::string& recording) {
+std::vector<std::string> replayArguments(const std::vector<std::string>& args, const std::string& recording,
+                                         const std::string& nowIfMissing) {
   std::vector<std::string> out;
+  bool hasNow = false;
   for (std::size_t i = 0; i < args.size(); ++i) {
     const std::string& a = args[i];
     if (a == "--autoplay") continue;
@@ -122,7 +125,12 @@ std::vector<std::string> replayArguments(const std::vector<std::string>& args, c
       ++i;  // and its value
       continue;
     }
+    hasNow = hasNow || a == "--now";
     out.push_back(a);
+  }
+  if (!hasNow && !nowIfMissing.empty()) {
+    out.push_back("--now");
+    out.push_back(nowIfMissing);
   }
   out.push_back("--script");
   out.push_back(recording);

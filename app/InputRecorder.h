@@ -13,6 +13,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/base/DateTime.h"
 #include "engine/core/Module.h"
 
 namespace tb {
@@ -28,8 +29,10 @@ class InputRecorder : public Module {
 
   // The recorder the options ask for: --record FILE, else beside --log FILE
   // as FILE.input; null when neither, or (with `error` set) when the file
-  // cannot be written.
-  static std::unique_ptr<InputRecorder> fromOptions(const Options& options, std::string& error);
+  // cannot be written. `clockStart` is the device clock at start: the replay
+  // line pins it with --now when the run did not, so that the reward timers
+  // see the same time again.
+  static std::unique_ptr<InputRecorder> fromOptions(const Options& options, SystemTime clockStart, std::string& error);
 
   void platformEvents(World& world) override;
   void sceneLoaded(World& world) override;
@@ -50,7 +53,8 @@ class InputRecorder : public Module {
 // The command line that replays a recorded run: the options less those that
 // make input or output (--autoplay, --autoplay-switch, --script, --record,
 // --dump, --screenshot, --log), plus --script `recording`.
-std::vector<std::string> replayArguments(const std::vector<std::string>& args, const std::string& recording);
+std::vector<std::string> replayArguments(const std::vector<std::string>& args, const std::string& recording,
+                                         const std::string& nowIfMissing = "");
 // Arguments joined for a comment line, those with blanks in double quotes.
 std::string joinArguments(const std::vector<std::string>& args);
 

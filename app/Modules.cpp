@@ -76,7 +76,7 @@ bool addEngineModules(App& app, World& world, const Options& options) {
   // 9. the input recording (--record, or beside --log), after every module that makes input
   {
     std::string error;
-    if (auto recorder = InputRecorder::fromOptions(options, error))
+    if (auto recorder = InputRecorder::fromOptions(options, world.clock().now(), error))
       internals(world).addModule(std::move(recorder));
     else if (!error.empty()) {
       std::fprintf(stderr, "twinblade: %s\n", error.c_str());

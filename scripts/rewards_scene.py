@@ -140,6 +140,8 @@ def roots():
                                "rewards": [coin(a) for a in (5, 10, 15, 20, 30, 40, 100)]}]),
         obj("RewardListeners", [{"type": "TimedRewardsListener"}, {"type": "DailyRewardsListener"}]),
         obj("InterstitialSchedule", [{"type": "Chartboost_Manager", "showCBInterstitialAfterXGO": 3}]),
+        # Its ids come from the settings' adsManager block (placeholders by default).
+        obj("StandaloneAds", [{"type": "AdsManager", "isDebug": False, "isOnTop": False}]),
         obj("RewardSounds", [], [obj("Trophy", [{"type": "AudioSource", "clip": "sounds/rewards/trophy.json"}])]),
     ]
     m = "Canvas/Menu/RewardMessages/"

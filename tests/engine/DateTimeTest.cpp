@@ -17,6 +17,7 @@ struct ParseCase {
   bool ok;
   const char* utc;  // the round-trip text of the result
   std::optional<int> offset;
+  friend void PrintTo(const ParseCase& c, std::ostream* os) { *os << '"' << c.text << "\" as \"" << c.format << '"'; }
 };
 
 class ParseExact : public ::testing::TestWithParam<ParseCase> {};

@@ -101,6 +101,7 @@ TEST(WorldClock, FourFailedRequestsGiveThreeNumberedRetriesAndOneError) {
 struct Hostile {
   const char* name;
   ServerAnswer answer;
+  friend void PrintTo(const Hostile& h, std::ostream* os) { *os << h.name; }
 };
 
 class HostileAnswer : public ::testing::TestWithParam<Hostile> {};
