@@ -97,7 +97,10 @@ void JuiceBot::platformEvents(World& world) {
   }
   if (!gm) return;  // not the juice scene
   KnifeScript* knife = knife_.get();
-  if (!knife || knife->thrown()) {
+  // A thrown knife still in play stands until the next action: the scene-wide
+  // search for the waiting one is only needed when the bot is about to act.
+  const bool flying = knife && knife->thrown() && knife->gameObject().activeInHierarchy();
+  if (!knife || (knife->thrown() && !flying)) {
     knife = KnifeScript::sceneKnife(world);
     knife_ = knife;
   }
@@ -106,6 +109,10 @@ void JuiceBot::platformEvents(World& world) {
   // Keep the targets' angles fresh every frame, so that their turn is known.
   const bool aimed = cluster && throwWillCut(world, *cluster);
   if (now < nextAction_) return;
+  if (flying) {
+    knife = KnifeScript::sceneKnife(world);
+    knife_ = knife;
+  }
 
   const bool leaving = switchAfter_ > 0 && now - loadedAt_ >= switchAfter_;
   if (visible(gm->LevComp.get())) {

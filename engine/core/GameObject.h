@@ -2,9 +2,12 @@
 // A scene object: name, tag, physics layer, active flag, transform and the
 // components it owns. Objects are created and removed only through World.
 
+#include <array>
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <string_view>
+#include <typeinfo>
 #include <vector>
 
 #include "engine/core/Component.h"
@@ -15,6 +18,28 @@ namespace tb {
 
 class World;
 struct TypeInfo;
+
+// dynamic_cast<T*> of a component (or null), with its answer remembered per complete
+// type: the answer depends on nothing else, and the library's cast compares
+// type names as strings at every miss, which lookups over many objects pay a
+// lot of times a frame. A type seen under two type_info addresses (shared
+// libraries) only takes two entries.
+template <class T>
+T* componentCast(Component* c) {
+  if (!c) return nullptr;
+  // Direct-mapped by the type_info address: a scene holds a few dozen types.
+  struct Entry {
+    const std::type_info* type = nullptr;
+    bool isT = false;
+  };
+  thread_local std::array<Entry, 64> seen{};
+  const std::type_info* type = &typeid(*c);
+  Entry& e = seen[(reinterpret_cast<std::uintptr_t>(type) >> 4) % seen.size()];
+  if (e.type == type) return e.isT ? static_cast<T*>(c) : nullptr;
+  T* t = dynamic_cast<T*>(c);
+  e = {type, t != nullptr};
+  return t;
+}
 
 class GameObject {
  public:
@@ -58,7 +83,7 @@ class GameObject {
   T* getComponent() const {
     for (const auto& c : components_)
       if (!c->removed_)
-        if (auto* t = dynamic_cast<T*>(c.get())) return t;
+        if (auto* t = componentCast<T>(c.get())) return t;
     return nullptr;
   }
   template <class T>
@@ -66,7 +91,7 @@ class GameObject {
     std::vector<T*> out;
     for (const auto& c : components_)
       if (!c->removed_)
-        if (auto* t = dynamic_cast<T*>(c.get())) out.push_back(t);
+        if (auto* t = componentCast<T>(c.get())) out.push_back(t);
     return out;
   }
   // This object first, then its descendants in order; inactive ones only when asked.

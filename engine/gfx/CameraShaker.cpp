@@ -34,7 +34,7 @@ float smoothNoise(float x) {
 
 CameraShaker* CameraShaker::instance() {
   World* w = World::current();
-  return w ? dynamic_cast<CameraShaker*>(w->component(gInstance)) : nullptr;
+  return w ? componentCast<CameraShaker>(w->component(gInstance)) : nullptr;
 }
 
 void CameraShaker::onEnable() {

@@ -68,7 +68,7 @@ void RenderModule::remove(CameraShaker& s) { removeHandle(shakers_, nullptr, s.h
 Camera* RenderModule::mainCamera(const World& world) const {
   Camera* first = nullptr;
   for (Handle h : cameras_)
-    if (auto* c = dynamic_cast<Camera*>(world.component(h)); c && c->isActiveAndEnabled()) {
+    if (auto* c = componentCast<Camera>(world.component(h)); c && c->isActiveAndEnabled()) {
       if (c->gameObject().compareTag("MainCamera")) return c;
       if (!first) first = c;
     }
@@ -93,9 +93,9 @@ void RenderModule::lateUpdate(World& world) {
   }
   const float dt = world.time().deltaTime;
   for (std::size_t i = 0; i < particles_.size(); ++i)
-    if (auto* p = dynamic_cast<ParticleEffect*>(world.component(particles_[i]))) p->step(dt);
+    if (auto* p = componentCast<ParticleEffect>(world.component(particles_[i]))) p->step(dt);
   for (std::size_t i = 0; i < shakers_.size(); ++i)
-    if (auto* s = dynamic_cast<CameraShaker*>(world.component(shakers_[i]))) s->step(dt);
+    if (auto* s = componentCast<CameraShaker>(world.component(shakers_[i]))) s->step(dt);
 }
 
 void RenderModule::render(World& world) {
@@ -165,10 +165,10 @@ void RenderModule::drawScene(World& world, Painter& painter, const PixelRect& vi
 
   items_.clear();
   for (std::size_t i = 0; i < sprites_.size(); ++i)
-    if (auto* s = dynamic_cast<SpriteRenderer*>(world.component(sprites_[i])))
+    if (auto* s = componentCast<SpriteRenderer>(world.component(sprites_[i])))
       items_.push_back({s->sortingLayer, s->sortingOrder, spriteSeq_[i], sprites_[i], false});
   for (std::size_t i = 0; i < particles_.size(); ++i)
-    if (auto* p = dynamic_cast<ParticleEffect*>(world.component(particles_[i])))
+    if (auto* p = componentCast<ParticleEffect>(world.component(particles_[i])))
       items_.push_back({p->sortingLayer, p->sortingOrder, particleSeq_[i], particles_[i], true});
   std::sort(items_.begin(), items_.end(), [](const Item& a, const Item& b) {
     if (a.layer != b.layer) return a.layer < b.layer;

@@ -34,7 +34,7 @@ bool chainStamp(const GameObject& from, const GameObject* to, std::uint64_t& out
 Rigidbody2D* nearestBody(const GameObject& from) {
   for (const GameObject* o = &from; o; o = o->parent())
     for (const auto& c : o->components())
-      if (auto* rb = dynamic_cast<Rigidbody2D*>(c.get()); rb && rb->isActiveAndEnabled()) return rb;
+      if (auto* rb = componentCast<Rigidbody2D>(c.get()); rb && rb->isActiveAndEnabled()) return rb;
   return nullptr;
 }
 

@@ -122,7 +122,7 @@ void UiModule::layout(const World& world, const PixelRect& viewport, std::vector
   out.clear();
   sorted_.clear();
   for (Handle h : canvases_) {
-    auto* c = dynamic_cast<Canvas*>(world.component(h));
+    auto* c = componentCast<Canvas>(world.component(h));
     if (!c || !c->isActiveAndEnabled()) continue;
     bool nested = false;
     for (GameObject* p = c->gameObject().parent(); p && !nested; p = p->parent()) nested = p->getComponent<Canvas>();
@@ -218,7 +218,7 @@ void UiModule::uiEvents(World& world) {
       }
   }
   if (in.pointerHeld && !in.pointerDown) {
-    if (auto* sv = dynamic_cast<ScrollView*>(world.component(scrolling_))) {
+    if (auto* sv = componentCast<ScrollView>(world.component(scrolling_))) {
       const UiNode* view = nullptr;
       const UiNode* content = nullptr;
       for (const UiNode& n : hitNodes_) {
