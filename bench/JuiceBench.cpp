@@ -11,12 +11,12 @@
 
 #include <algorithm>
 #include <cstdio>
-#include <map>
 #include <string>
 #include <vector>
 
 #include "app/App.h"
 #include "bench/BenchUtil.h"
+#include "bench/Box2DCopy.h"
 #include "bench/SdlReplay.h"
 #include "engine/base/Log.h"
 #include "engine/core/WorldInternals.h"
@@ -27,58 +27,6 @@
 namespace {
 
 using namespace tb;
-
-// A copy of a Box2D world as it stands: bodies with their poses and speeds,
-// fixtures with their shapes and filters, revolute joints with their motors.
-std::unique_ptr<b2World> cloneWorld(b2World& from) {
-  auto to = std::make_unique<b2World>(from.GetGravity());
-  std::map<const b2Body*, b2Body*> bodies;
-  for (b2Body* b = from.GetBodyList(); b; b = b->GetNext()) {
-    b2BodyDef d;
-    d.type = b->GetType();
-    d.position = b->GetPosition();
-    d.angle = b->GetAngle();
-    d.linearVelocity = b->GetLinearVelocity();
-    d.angularVelocity = b->GetAngularVelocity();
-    d.linearDamping = b->GetLinearDamping();
-    d.angularDamping = b->GetAngularDamping();
-    d.gravityScale = b->GetGravityScale();
-    d.fixedRotation = b->IsFixedRotation();
-    d.bullet = b->IsBullet();
-    d.awake = b->IsAwake();
-    b2Body* c = to->CreateBody(&d);
-    for (b2Fixture* f = b->GetFixtureList(); f; f = f->GetNext()) {
-      b2FixtureDef fd;
-      fd.shape = f->GetShape();
-      fd.density = f->GetDensity();
-      fd.friction = f->GetFriction();
-      fd.restitution = f->GetRestitution();
-      fd.isSensor = f->IsSensor();
-      fd.filter = f->GetFilterData();
-      c->CreateFixture(&fd);
-    }
-    b2MassData mass;
-    b->GetMassData(&mass);
-    c->SetMassData(&mass);
-    bodies[b] = c;
-  }
-  for (b2Joint* j = from.GetJointList(); j; j = j->GetNext()) {
-    if (j->GetType() != e_revoluteJoint) continue;
-    auto* r = static_cast<b2RevoluteJoint*>(j);
-    b2RevoluteJointDef d;
-    d.bodyA = bodies[j->GetBodyA()];
-    d.bodyB = bodies[j->GetBodyB()];
-    d.localAnchorA = r->GetLocalAnchorA();
-    d.localAnchorB = r->GetLocalAnchorB();
-    d.referenceAngle = r->GetReferenceAngle();
-    d.enableMotor = r->IsMotorEnabled();
-    d.motorSpeed = r->GetMotorSpeed();
-    d.maxMotorTorque = r->GetMaxMotorTorque();
-    d.collideConnected = j->GetCollideConnected();
-    to->CreateJoint(&d);
-  }
-  return to;
-}
 
 double median(std::vector<double> v) {
   std::sort(v.begin(), v.end());
@@ -110,7 +58,7 @@ int main(int argc, char** argv) {
   std::vector<double> ours, bare;
   int bodies = 0;
   for (int t = 0; t < trials; ++t) {
-    auto copy = cloneWorld(physics.box2d());
+    auto copy = bench::cloneWorld(physics.box2d());
     bodies = copy->GetBodyCount();
     ours.push_back(bench::nsPerCall([&] { internals(w).frame(frame); }, frames, 1));
     // 0.02 s steps under 1/60 s frames: five steps every six frames.

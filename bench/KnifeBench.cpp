@@ -16,47 +16,11 @@
 
 #include "app/App.h"
 #include "bench/BenchUtil.h"
+#include "bench/Box2DCopy.h"
 #include "engine/base/Log.h"
 #include "engine/core/World.h"
 #include "engine/core/WorldInternals.h"
 #include "engine/physics/PhysicsModule.h"
-
-namespace {
-
-// A plain copy of a world's bodies and fixtures (poses, velocities, shapes, filters).
-std::unique_ptr<b2World> copyOf(b2World& from) {
-  auto to = std::make_unique<b2World>(from.GetGravity());
-  for (b2Body* b = from.GetBodyList(); b; b = b->GetNext()) {
-    b2BodyDef def;
-    def.type = b->GetType();
-    def.position = b->GetPosition();
-    def.angle = b->GetAngle();
-    def.linearVelocity = b->GetLinearVelocity();
-    def.angularVelocity = b->GetAngularVelocity();
-    def.gravityScale = b->GetGravityScale();
-    def.bullet = b->IsBullet();
-    def.linearDamping = b->GetLinearDamping();
-    def.angularDamping = b->GetAngularDamping();
-    def.fixedRotation = b->IsFixedRotation();
-    b2Body* copy = to->CreateBody(&def);
-    for (b2Fixture* f = b->GetFixtureList(); f; f = f->GetNext()) {
-      b2FixtureDef fd;
-      fd.shape = f->GetShape();
-      fd.density = f->GetDensity();
-      fd.friction = f->GetFriction();
-      fd.restitution = f->GetRestitution();
-      fd.isSensor = f->IsSensor();
-      fd.filter = f->GetFilterData();
-      copy->CreateFixture(&fd);
-    }
-    b2MassData mass;
-    b->GetMassData(&mass);
-    copy->SetMassData(&mass);
-  }
-  return to;
-}
-
-}  // namespace
 
 int main(int argc, char** argv) {
   using namespace tb;
@@ -92,7 +56,7 @@ int main(int argc, char** argv) {
     const int now = physics.box2d().GetBodyCount();
     if (now >= bodies + 4) breaks.push_back(times.size() - 1);
     bodies = now;
-    if (i % (frames / 12) == frames / 24) snapshots.push_back(copyOf(physics.box2d()));
+    if (i % (frames / 12) == frames / 24) snapshots.push_back(bench::cloneWorld(physics.box2d()));
   }
   const double steps = static_cast<double>(frames) * dt / Time::fixedDeltaTime;
 
