@@ -135,6 +135,13 @@ void RenderModule::drawFrame(World& world, RenderTarget& target) {
 
 void RenderModule::buildFrame(World& world, RenderTarget& target, DrawList& list) {
   list.clear();
+  // Texts are owned by the handles of their components (labels, top bit set,
+  // by their content): the texts of components removed since, with their
+  // scenes or alone, are let go of before anything asks again.
+  target.forgetTexts([&world](std::uint64_t key) {
+    if (key >> 63) return false;
+    return world.component(Handle{std::uint32_t(key >> 32), std::uint32_t(key)}) == nullptr;
+  });
   Painter painter(target, list);
   const float w = float(target.width()), h = float(target.height());
   const Screen& screen = world.screen();
