@@ -45,6 +45,20 @@ struct View {
 
 }  // namespace
 
+namespace {
+
+// Texts are owned by the handles of their components (labels, top bit set,
+// by their content): the texts of components removed since, with their
+// scenes or alone, are let go of.
+void forgetRemovedTexts(const World& world, RenderTarget& target) {
+  target.forgetTexts([&world](std::uint64_t key) {
+    if (key >> 63) return false;
+    return world.component(Handle{std::uint32_t(key >> 32), std::uint32_t(key)}) == nullptr;
+  });
+}
+
+}  // namespace
+
 RenderModule::RenderModule() = default;
 RenderModule::~RenderModule() = default;
 
@@ -81,7 +95,13 @@ void RenderModule::install(World& world) {
   internals(world).setScreenCapture([this, &world](const std::string& file) { return capture(world, file); });
 }
 
-void RenderModule::sceneLoaded(World& world) { install(world); }
+void RenderModule::sceneLoaded(World& world) {
+  install(world);
+  // The scene before's texts go now, with the rest of it, not at the next draw.
+  if (offscreen_) forgetRemovedTexts(world, *offscreen_);
+  if (auto* window = world.findModule<WindowModule>())
+    if (RenderTarget* target = window->target()) forgetRemovedTexts(world, *target);
+}
 
 void RenderModule::lateUpdate(World& world) {
   install(world);
@@ -135,6 +155,7 @@ void RenderModule::drawFrame(World& world, RenderTarget& target) {
 
 void RenderModule::buildFrame(World& world, RenderTarget& target, DrawList& list) {
   list.clear();
+  forgetRemovedTexts(world, target);  // before anything asks again
   Painter painter(target, list);
   const float w = float(target.width()), h = float(target.height());
   const Screen& screen = world.screen();

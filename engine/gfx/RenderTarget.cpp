@@ -63,13 +63,19 @@ struct RenderTarget::Impl {
   std::vector<SDL_Texture*> textures;
   std::vector<RenderTarget::Recipe> recipes;
   RenderTarget::Recipe next;  // of the texture being made
+  // Ids of released textures, used again first: texts re-rendered as they
+  // change must not grow `textures` and `recipes` without end.
+  std::vector<int> freeIds;
   std::unordered_map<std::uint64_t, TextureInfo> pictures;
-  struct TextEntry {
-    std::string content, font;
-    int px = 0, wrap = 0;
+  // A rendered text, shared by every owner showing the same content, font,
+  // size and wrap width; released when its last owner lets go.
+  struct SharedText {
     TextureInfo tex;
+    int owners = 0;
   };
-  std::unordered_map<std::uint64_t, TextEntry> texts;
+  std::unordered_map<std::string, SharedText> shared;
+  // What each owner shows: its key into `shared`.
+  std::unordered_map<std::uint64_t, std::string> texts;
   std::map<std::pair<std::string, int>, TTF_Font*> fonts;
   std::map<std::string, std::string> fontFiles;
   TextureInfo dot;
@@ -91,9 +97,18 @@ struct RenderTarget::Impl {
     SDL_Texture* t = SDL_CreateTextureFromSurface(renderer, s);
     if (t) {
       SDL_SetTextureBlendMode(t, SDL_BLENDMODE_BLEND);
-      out = {static_cast<int>(textures.size()), s->w, s->h};
-      textures.push_back(t);
-      recipes.push_back(next);
+      int id;
+      if (!freeIds.empty()) {
+        id = freeIds.back();
+        freeIds.pop_back();
+        textures[static_cast<std::size_t>(id)] = t;
+        recipes[static_cast<std::size_t>(id)] = next;
+      } else {
+        id = static_cast<int>(textures.size());
+        textures.push_back(t);
+        recipes.push_back(next);
+      }
+      out = {id, s->w, s->h};
     }
     SDL_FreeSurface(s);
     return out.id;
@@ -103,8 +118,17 @@ struct RenderTarget::Impl {
     if (t.id >= 0 && textures[static_cast<std::size_t>(t.id)]) {
       SDL_DestroyTexture(textures[static_cast<std::size_t>(t.id)]);
       textures[static_cast<std::size_t>(t.id)] = nullptr;
+      recipes[static_cast<std::size_t>(t.id)] = {};
+      freeIds.push_back(t.id);
     }
     t = {};
+  }
+
+  void unshare(const std::string& name) {
+    auto it = shared.find(name);
+    if (it == shared.end() || --it->second.owners > 0) return;
+    release(it->second.tex);
+    shared.erase(it);
   }
 
   TTF_Font* font(const std::string& name, int px) {
@@ -177,7 +201,9 @@ bool RenderTarget::resize(int w, int h) {
     if (t) SDL_DestroyTexture(t);
   impl_->textures.clear();
   impl_->recipes.clear();
+  impl_->freeIds.clear();
   impl_->pictures.clear();
+  impl_->shared.clear();
   impl_->texts.clear();
   impl_->dot = {};
   SDL_DestroyRenderer(impl_->renderer);
@@ -204,14 +230,22 @@ TextureInfo RenderTarget::picture(const PictureInfo& picture, int pictureId, int
 
 TextureInfo RenderTarget::text(std::uint64_t key, const std::string& content, const std::string& font, int px,
                                int wrapWidth) {
-  Impl::TextEntry& e = impl_->texts[key];
-  if (e.tex.id >= 0 && e.content == content && e.font == font && e.px == px && e.wrap == wrapWidth) return e.tex;
-  impl_->release(e.tex);
-  e.content = content;
-  e.font = font;
-  e.px = px;
-  e.wrap = wrapWidth;
-  if (content.empty() || px <= 0) return e.tex;
+  if (content.empty() || px <= 0) {
+    forgetText(key);
+    return {};
+  }
+  std::string name = content;
+  name.push_back('\0');
+  name += font;
+  name.push_back('\0');
+  name += std::to_string(px) + ":" + std::to_string(wrapWidth);
+  auto [owner, fresh] = impl_->texts.try_emplace(key);
+  if (!fresh && owner->second == name) return impl_->shared[name].tex;
+  Impl::SharedText& e = impl_->shared[name];
+  ++e.owners;
+  if (!fresh) impl_->unshare(owner->second);
+  owner->second = std::move(name);
+  if (e.tex.id >= 0) return e.tex;
   TTF_Font* f = impl_->font(font, px);
   if (!f) return e.tex;
   SDL_Color white{255, 255, 255, 255};
@@ -222,6 +256,35 @@ TextureInfo RenderTarget::text(std::uint64_t key, const std::string& content, co
   impl_->next = {impl_->fontFiles[font], content, 0, 0, px, wrapWidth};
   impl_->adopt(s, e.tex);
   return e.tex;
+}
+
+void RenderTarget::forgetText(std::uint64_t key) {
+  auto it = impl_->texts.find(key);
+  if (it == impl_->texts.end()) return;
+  impl_->unshare(it->second);
+  impl_->texts.erase(it);
+}
+
+void RenderTarget::forgetTexts(const std::function<bool(std::uint64_t key)>& gone) {
+  for (auto it = impl_->texts.begin(); it != impl_->texts.end();) {
+    if (gone(it->first)) {
+      impl_->unshare(it->second);
+      it = impl_->texts.erase(it);
+    } else {
+      ++it;
+    }
+  }
+}
+
+RenderTarget::CacheSizes RenderTarget::cacheSizes() const {
+  CacheSizes c;
+  c.textOwners = impl_->texts.size();
+  c.texts = impl_->shared.size();
+  c.pictures = impl_->pictures.size();
+  c.textureSlots = impl_->textures.size();
+  for (SDL_Texture* t : impl_->textures)
+    if (t) ++c.liveTextures;
+  return c;
 }
 
 TextureInfo RenderTarget::dot() {

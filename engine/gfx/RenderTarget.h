@@ -6,7 +6,9 @@
 // pulsing sprite settles on a few textures), texts rendered once per content
 // and size, and the particle dot.
 
+#include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -52,7 +54,18 @@ class RenderTarget {
   // The text rendered in `font` at `px` pixels, wrapped at `wrapWidth` (0: one
   // line). `key` names the text's owner: it is rendered again only when the
   // owner's content, font, size or wrap width changes.
+  // Owners showing the same content, font, size and wrap width share one
+  // texture.
   TextureInfo text(std::uint64_t key, const std::string& content, const std::string& font, int px, int wrapWidth);
+  // Owners come and go with their objects: their texts must be let go of, or
+  // every scene load would keep the textures of the scene before.
+  void forgetText(std::uint64_t key);
+  // Forgets every owner for which `gone` holds.
+  void forgetTexts(const std::function<bool(std::uint64_t key)>& gone);
+  struct CacheSizes {
+    std::size_t textOwners = 0, texts = 0, pictures = 0, liveTextures = 0, textureSlots = 0;
+  };
+  CacheSizes cacheSizes() const;
   TextureInfo dot();
 
   void execute(const DrawList& list);

@@ -46,8 +46,10 @@ bool ShareButton::takeScreenshot(World& world) {
 }
 
 void ShareButton::open() {
+  // Callers may ask before any screenshot exists (a game over reached from
+  // the pause menu, without the fatal hit that takes one): nothing to offer.
   if (last_.empty()) {
-    Log::error("share: no screenshot to share");
+    Log::info("share: no screenshot yet, no share button");
     return;
   }
   if (!shown_) changed_ = true;

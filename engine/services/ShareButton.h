@@ -23,7 +23,8 @@ class ShareButton {
 
   // Returns false (having logged why) when no picture was written.
   bool takeScreenshot(World& world);
-  // Shows the button when there is a screenshot to share.
+  // Shows the button when there is a screenshot to share; without one it
+  // does nothing (an info line, not an error).
   void open();
   void hide();
   bool shown() const { return shown_; }

@@ -76,6 +76,48 @@ TEST_F(Drawing, ASecondFrameRasterisesAndRendersNothing) {
   EXPECT_EQ(RenderStats::textRenders, texts + 2);
 }
 
+TEST_F(Drawing, TextsOfRemovedObjectsAreLetGoAndEqualTextsShareATexture) {
+  auto canvas = [&] {
+    return &tw.build(R"({"name": "Canvas", "components": [{"type": "Canvas"}], "children": [
+        {"name": "A", "components": [{"type": "Text", "text": "Score"}]},
+        {"name": "B", "components": [{"type": "Text", "text": "Score"}]},
+        {"name": "C", "components": [{"type": "Text", "text": "12"}]}]})");
+  };
+  render.drawFrame(w, target());
+  const RenderTarget::CacheSizes empty = target().cacheSizes();
+  GameObject* c = canvas();
+  render.drawFrame(w, target());
+  const RenderTarget::CacheSizes one = target().cacheSizes();
+  EXPECT_EQ(one.textOwners, empty.textOwners + 3);
+  EXPECT_EQ(one.texts, empty.texts + 2) << "the two owners of \"Score\" share its texture";
+  EXPECT_EQ(one.liveTextures, empty.liveTextures + 2);
+  // A text that changes again and again keeps one texture, in one slot.
+  auto* counter = c->child(2)->getComponent<Text>();
+  for (int i = 0; i < 50; ++i) {
+    counter->text = std::to_string(i);
+    render.drawFrame(w, target());
+  }
+  EXPECT_EQ(target().cacheSizes().liveTextures, one.liveTextures);
+  EXPECT_LE(target().cacheSizes().textureSlots, one.textureSlots + 1);
+  // As scene loads do: the objects go, others showing the same come, many times.
+  for (int load = 0; load < 20; ++load) {
+    w.destroyNow(*c);
+    tw.frames(1);
+    render.drawFrame(w, target());
+    const RenderTarget::CacheSizes gone = target().cacheSizes();
+    EXPECT_EQ(gone.textOwners, empty.textOwners) << "load " << load;
+    EXPECT_EQ(gone.texts, empty.texts) << "load " << load;
+    EXPECT_EQ(gone.liveTextures, empty.liveTextures) << "load " << load;
+    c = canvas();
+    render.drawFrame(w, target());
+  }
+  const RenderTarget::CacheSizes last = target().cacheSizes();
+  EXPECT_EQ(last.textOwners, one.textOwners);
+  EXPECT_EQ(last.texts, one.texts);
+  EXPECT_EQ(last.liveTextures, one.liveTextures);
+  EXPECT_LE(last.textureSlots, one.textureSlots + 1);
+}
+
 TEST_F(Drawing, APulsingSpriteSettlesOnAFewTextures) {
   GameObject& o =
       tw.build(R"({"name": "Fruit", "components": [{"type": "SpriteRenderer", "sprite": "sprites/orange.svg"}]})");

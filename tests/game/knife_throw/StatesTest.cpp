@@ -9,6 +9,7 @@
 #include "engine/io/Json.h"
 #include "engine/io/StateDump.h"
 #include "engine/physics/Rigidbody2D.h"
+#include "engine/services/ServicesModule.h"
 #include "engine/store/Prefs.h"
 #include "engine/store/Store.h"
 #include "game/ads/AdManager.h"
@@ -193,6 +194,25 @@ TEST_F(FatalHit, MenuFromPauseShowsTheMenuAndTheScheduledGameOverStillComes) {
   EXPECT_EQ(GC::gameState, GameState::GAMEOVER);
   EXPECT_EQ(alpha("Gameover"), 1);
   EXPECT_EQ(AdManager::gameoverCounter, 2);
+}
+
+TEST_F(KnifeGame, MenuFromPauseWithoutAFatalHitOpensNoShareButtonAndLogsNoError) {
+  start();
+  seconds(0.5f);
+  click("Canvas/Menu/Play");
+  seconds(0.5f);
+  ASSERT_EQ(GC::gameState, GameState::GAME);
+  click("Canvas/Game/Pause");
+  click("Canvas/Pause/Panel/Menu");
+  seconds(0.2f);
+  EXPECT_EQ(GC::gameState, GameState::MENU);
+  EXPECT_EQ(AdManager::gameoverCounter, 1);
+  EXPECT_TRUE(world().module<ServicesModule>().share().lastScreenshot().empty());
+  EXPECT_FALSE(world().module<ServicesModule>().share().shown());
+  for (const auto& e : Log::entries())
+    if (e.level == LogLevel::Error) {
+      EXPECT_EQ(e.message.rfind("share", 0), std::string::npos) << e.message;
+    }
 }
 
 TEST_F(FatalHit, ContinueAfterAWatchedVideoKeepsScoreAndLevel) {
