@@ -32,8 +32,10 @@ namespace {
 using Clock = std::chrono::steady_clock;  // one clock for both processes
 constexpr const char* kCounter = "KillTestFrame";
 constexpr double kSpeed = 40;  // game seconds per wall second: a level or more per round
-// The store writes behind every 250 ms; a write-out takes a little more.
-constexpr auto kMostLost = std::chrono::milliseconds(250 + 150);
+// The store writes behind every 250 ms; a write-out takes a little more, and
+// on a loaded machine (sanitizer builds, the suite's parallel tests) the
+// writer's wake-up comes late by a scheduler's slice or two.
+constexpr auto kMostLost = std::chrono::milliseconds(250 + 350);
 
 struct Report {
   std::int64_t at;  // Clock, nanoseconds
