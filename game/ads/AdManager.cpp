@@ -5,8 +5,7 @@
 #include "engine/base/Log.h"
 #include "engine/base/NumberText.h"
 #include "engine/core/World.h"
-#include "engine/services/AndroidBridge.h"
-#include "engine/services/Reachability.h"
+#include "game/ads/AdLoading.h"
 
 namespace tb {
 
@@ -62,56 +61,11 @@ void AdManager::start() {
 }
 
 void AdManager::loadRewardVideo() {
-  if (rewardBasedVideo) {
-    rewardBasedVideo.destroy();
-    rewardBasedVideo = {};
-  }
-  Log::info("Loading the rewarded ad.");
-  ads::AdRequest request;
-  Log::info("[" + RewardId + "]");
-  ads::RewardedAd::load(
-      RewardId, request, guard([this](ads::RewardedAd ad, std::optional<ads::AdError> error) {
-        if (!ad || error) {
-          Log::error("Rewarded ad failed to load an ad with error : " + (error ? error->toString() : std::string()));
-          return;
-        }
-        Log::info("Rewarded ad loaded with response : " + ad.responseInfo());
-        rewardBasedVideo = ad;
-        ad.onAdFullScreenContentClosed(guard([this] {
-          Log::info("Rewarded Ad full screen content closed.");
-          loadRewardVideo();
-        }));
-        ad.onAdFullScreenContentFailed([](const ads::AdError& e) {
-          Log::error("Rewarded ad failed to open full screen content with error : " + e.toString());
-        });
-      }));
+  adloading::loadRewarded(*this, rewardBasedVideo, RewardId, [this] { loadRewardVideo(); });
 }
 
 void AdManager::LoadInterstitial() {
-  if (interstitial) {
-    interstitial.destroy();
-    interstitial = {};
-  }
-  Log::info("Loading the interstitial ad.");
-  ads::AdRequest request;
-  Log::info("[" + InterstitialId + "]");
-  ads::InterstitialAd::load(
-      InterstitialId, request, guard([this](ads::InterstitialAd ad, std::optional<ads::AdError> error) {
-        if (!ad || error) {
-          Log::error("interstitial ad failed to load an ad with error : " +
-                     (error ? error->toString() : std::string()));
-          return;
-        }
-        Log::info("Interstitial ad loaded with response : " + ad.responseInfo());
-        interstitial = ad;
-        ad.onAdFullScreenContentClosed(guard([this] {
-          Log::info("Interstitial Ad full screen content closed.");
-          LoadInterstitial();
-        }));
-        ad.onAdFullScreenContentFailed([](const ads::AdError& e) {
-          Log::error("Interstitial ad failed to open full screen content with error : " + e.toString());
-        });
-      }));
+  adloading::loadInterstitial(*this, interstitial, InterstitialId, [this] { LoadInterstitial(); });
 }
 
 void AdManager::ShowInterstitial() {
@@ -136,10 +90,7 @@ bool AdManager::showRewardVideo(std::function<void()> callback) {
     return true;
   }
   loadRewardVideo();
-  if (internetReachability() == Reachability::NotReachable)
-    _ShowAndroidToastMessage("Reward Videois not available, please turn on your network!");
-  else
-    _ShowAndroidToastMessage("Reward Video is not available, please try again later!");
+  adloading::toastVideoUnavailable(*this);
   return false;
 }
 
@@ -164,10 +115,6 @@ void AdManager::DestroyBanner() {
   if (bannerViewVar) bannerViewVar.destroy();
 }
 
-void AdManager::_ShowAndroidToastMessage(const std::string& message) {
-  auto activity = android::currentActivity();
-  if (!activity) return;
-  activity->runOnUiThread(guard([a = *activity, message] { android::Toast::makeText(a, message, 0).show(); }));
-}
+void AdManager::_ShowAndroidToastMessage(const std::string& message) { adloading::toast(*this, message); }
 
 }  // namespace tb

@@ -1,11 +1,8 @@
 #include "game/ads/AdMobManager.h"
 
-#include <optional>
-
 #include "engine/base/Log.h"
 #include "engine/core/World.h"
-#include "engine/services/AndroidBridge.h"
-#include "engine/services/Reachability.h"
+#include "game/ads/AdLoading.h"
 
 namespace tb {
 
@@ -36,10 +33,6 @@ void reflectAdMobManager(Reflect<AdMobManager>& r) {
 
 TB_COMPONENT(AdMobManager) { reflectAdMobManager(r); }
 
-namespace {
-std::string errorText(const std::optional<ads::AdError>& error) { return error ? error->toString() : std::string(); }
-}  // namespace
-
 void AdMobManager::awake() {
   if (_AdMobInstance) {
     world().destroyNow(gameObject());
@@ -57,54 +50,11 @@ void AdMobManager::start() {
 }
 
 void AdMobManager::loadRewardVideo() {
-  if (rewardBasedVideo) {
-    rewardBasedVideo.destroy();
-    rewardBasedVideo = {};
-  }
-  Log::info("Loading the rewarded ad.");
-  ads::AdRequest request;
-  Log::info("[" + rewardVideoAdId + "]");
-  ads::RewardedAd::load(rewardVideoAdId, request, guard([this](ads::RewardedAd ad, std::optional<ads::AdError> error) {
-                          if (!ad || error) {
-                            Log::error("Rewarded ad failed to load an ad with error : " + errorText(error));
-                            return;
-                          }
-                          Log::info("Rewarded ad loaded with response : " + ad.responseInfo());
-                          rewardBasedVideo = ad;
-                          ad.onAdFullScreenContentClosed(guard([this] {
-                            Log::info("Rewarded Ad full screen content closed.");
-                            loadRewardVideo();
-                          }));
-                          ad.onAdFullScreenContentFailed([](const ads::AdError& e) {
-                            Log::error("Rewarded ad failed to open full screen content with error : " + e.toString());
-                          });
-                        }));
+  adloading::loadRewarded(*this, rewardBasedVideo, rewardVideoAdId, [this] { loadRewardVideo(); });
 }
 
 void AdMobManager::loadInterstitial() {
-  if (interstitial) {
-    interstitial.destroy();
-    interstitial = {};
-  }
-  Log::info("Loading the interstitial ad.");
-  ads::AdRequest request;
-  Log::info("[" + interstitialAdId + "]");
-  ads::InterstitialAd::load(
-      interstitialAdId, request, guard([this](ads::InterstitialAd ad, std::optional<ads::AdError> error) {
-        if (!ad || error) {
-          Log::error("interstitial ad failed to load an ad with error : " + errorText(error));
-          return;
-        }
-        Log::info("Interstitial ad loaded with response : " + ad.responseInfo());
-        interstitial = ad;
-        ad.onAdFullScreenContentClosed(guard([this] {
-          Log::info("Interstitial Ad full screen content closed.");
-          loadInterstitial();
-        }));
-        ad.onAdFullScreenContentFailed([](const ads::AdError& e) {
-          Log::error("Interstitial ad failed to open full screen content with error : " + e.toString());
-        });
-      }));
+  adloading::loadInterstitial(*this, interstitial, interstitialAdId, [this] { loadInterstitial(); });
 }
 
 void AdMobManager::showInterstitial() {
@@ -125,10 +75,7 @@ void AdMobManager::showRewardVideo() {
     return;
   }
   loadRewardVideo();
-  if (internetReachability() == Reachability::NotReachable)
-    _ShowAndroidToastMessage("Reward Videois not available, please turn on your network!");
-  else
-    _ShowAndroidToastMessage("Reward Video is not available, please try again later!");
+  adloading::toastVideoUnavailable(*this);
 }
 
 void AdMobManager::showRewardVideoAction(std::function<void()> callback) {
@@ -180,11 +127,7 @@ void AdMobManager::destroyBannerAd() {
   bannerView = {};
 }
 
-void AdMobManager::_ShowAndroidToastMessage(const std::string& message) {
-  auto activity = android::currentActivity();
-  if (!activity) return;
-  activity->runOnUiThread([a = *activity, message] { android::Toast::makeText(a, message, 0).show(); });
-}
+void AdMobManager::_ShowAndroidToastMessage(const std::string& message) { adloading::toast(*this, message); }
 
 void AdMobManager::onGui() {
   if (!isDebug) return;

@@ -1,11 +1,8 @@
 #include "game/ads/AdsManager.h"
 
-#include <optional>
-
 #include "engine/base/Log.h"
 #include "engine/core/World.h"
-#include "engine/services/AndroidBridge.h"
-#include "engine/services/Reachability.h"
+#include "game/ads/AdLoading.h"
 #include "game/ads/AdsManagerDefaults.h"
 
 namespace tb {
@@ -29,7 +26,6 @@ TB_COMPONENT(AdsManager) {
 }
 
 namespace {
-std::string errorText(const std::optional<ads::AdError>& error) { return error ? error->toString() : std::string(); }
 void fillEmpty(std::string& id, const std::string& fallback) {
   if (id.empty()) id = fallback;
 }
@@ -56,54 +52,11 @@ void AdsManager::start() {
 }
 
 void AdsManager::loadRewardVideo() {
-  if (rewardBasedVideo) {
-    rewardBasedVideo.destroy();
-    rewardBasedVideo = {};
-  }
-  Log::info("Loading the rewarded ad.");
-  ads::AdRequest request;
-  Log::info("[" + rewardVideoAdId + "]");
-  ads::RewardedAd::load(rewardVideoAdId, request, guard([this](ads::RewardedAd ad, std::optional<ads::AdError> error) {
-                          if (!ad || error) {
-                            Log::error("Rewarded ad failed to load an ad with error : " + errorText(error));
-                            return;
-                          }
-                          Log::info("Rewarded ad loaded with response : " + ad.responseInfo());
-                          rewardBasedVideo = ad;
-                          ad.onAdFullScreenContentClosed(guard([this] {
-                            Log::info("Rewarded Ad full screen content closed.");
-                            loadRewardVideo();
-                          }));
-                          ad.onAdFullScreenContentFailed([](const ads::AdError& e) {
-                            Log::error("Rewarded ad failed to open full screen content with error : " + e.toString());
-                          });
-                        }));
+  adloading::loadRewarded(*this, rewardBasedVideo, rewardVideoAdId, [this] { loadRewardVideo(); });
 }
 
 void AdsManager::loadInterstitial() {
-  if (interstitial) {
-    interstitial.destroy();
-    interstitial = {};
-  }
-  Log::info("Loading the interstitial ad.");
-  ads::AdRequest request;
-  Log::info("[" + interstitialAdId + "]");
-  ads::InterstitialAd::load(
-      interstitialAdId, request, guard([this](ads::InterstitialAd ad, std::optional<ads::AdError> error) {
-        if (!ad || error) {
-          Log::error("interstitial ad failed to load an ad with error : " + errorText(error));
-          return;
-        }
-        Log::info("Interstitial ad loaded with response : " + ad.responseInfo());
-        interstitial = ad;
-        ad.onAdFullScreenContentClosed(guard([this] {
-          Log::info("Interstitial Ad full screen content closed.");
-          loadInterstitial();
-        }));
-        ad.onAdFullScreenContentFailed([](const ads::AdError& e) {
-          Log::error("Interstitial ad failed to open full screen content with error : " + e.toString());
-        });
-      }));
+  adloading::loadInterstitial(*this, interstitial, interstitialAdId, [this] { loadInterstitial(); });
 }
 
 void AdsManager::showInterstitial() {
@@ -128,10 +81,7 @@ bool AdsManager::showRewardVideoBool(std::function<void()> callback) {
     return true;
   }
   loadRewardVideo();
-  if (internetReachability() == Reachability::NotReachable)
-    _ShowAndroidToastMessage("Reward Videois not available, please turn on your network!");
-  else
-    _ShowAndroidToastMessage("Reward Video is not available, please try again later!");
+  adloading::toastVideoUnavailable(*this);
   return false;
 }
 
@@ -150,11 +100,7 @@ void AdsManager::destroyBannerAd() {
   if (bannerView) bannerView.destroy();
 }
 
-void AdsManager::_ShowAndroidToastMessage(const std::string& message) {
-  auto activity = android::currentActivity();
-  if (!activity) return;
-  activity->runOnUiThread(guard([a = *activity, message] { android::Toast::makeText(a, message, 0).show(); }));
-}
+void AdsManager::_ShowAndroidToastMessage(const std::string& message) { adloading::toast(*this, message); }
 
 void AdsManager::onGui() {
   if (!isDebug) return;
