@@ -1,6 +1,8 @@
 #include "game/knife_throw/Game_Controller.h"
 
+#include <charconv>
 #include <string>
+#include <string_view>
 
 #include "engine/base/Log.h"
 #include "engine/core/World.h"
@@ -237,12 +239,26 @@ void Game_Controller::OpenFacebookLink() {
   openUrl(readSettingsBlock<LinkSettings>(world(), "links").socialPage);
 }
 
+namespace {
+// The texts are refreshed in every frame (see previousCoins): each is written
+// only when it reads differently, with no string made for an unchanged value.
+void setText(Text* t, std::string_view value) {
+  if (t && t->text != value) t->text.assign(value);
+}
+
+void setText(Text* t, std::int32_t value) {
+  char digits[16];
+  const auto end = std::to_chars(digits, digits + sizeof digits, value).ptr;
+  setText(t, std::string_view(digits, static_cast<std::size_t>(end - digits)));
+}
+}  // namespace
+
 void Game_Controller::UpdateTexts() {
-  if (Text* t = ScoreText.get()) t->text = std::to_string(SCORE);
-  if (Text* t = BestScoreText.get()) t->text = std::to_string(BESTSCORE);
-  if (Text* t = GameoverText.get()) t->text = ScoreText ? ScoreText->text : std::string();
-  if (Text* t = CoinsGameText.get()) t->text = std::to_string(COINS);
-  if (Text* t = CoinsMenuText.get()) t->text = std::to_string(COINS);
+  setText(ScoreText.get(), SCORE);
+  setText(BestScoreText.get(), BESTSCORE);
+  setText(GameoverText.get(), ScoreText ? std::string_view(ScoreText->text) : std::string_view());
+  setText(CoinsGameText.get(), COINS);
+  setText(CoinsMenuText.get(), COINS);
 }
 
 void Game_Controller::SaveBestScore() { progress::setBestScore(BESTSCORE); }
