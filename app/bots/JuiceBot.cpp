@@ -79,7 +79,10 @@ bool JuiceBot::throwWillCut(World& world, GameObject& cluster) {
   return cut;
 }
 
-void JuiceBot::sceneLoaded(World& world) { loadedAt_ = world.time().unscaledTime; }
+void JuiceBot::sceneLoaded(World& world) {
+  loadedAt_ = world.time().unscaledTime;
+  sceneHasManager_ = world.findObjectOfType<GameManager>() != nullptr;
+}
 
 void JuiceBot::platformEvents(World& world) {
   Input& in = world.input();
@@ -90,7 +93,7 @@ void JuiceBot::platformEvents(World& world) {
   }
   const double now = world.time().unscaledTime;
   GameManager* gm = gm_.get();
-  if (!gm && now >= nextSearch_) {
+  if (!gm && sceneHasManager_ && now >= nextSearch_) {
     gm = world.findObjectOfType<GameManager>();
     gm_ = gm;
     nextSearch_ = now + 0.5;
