@@ -5,14 +5,11 @@
 // through it). What the loader, the app and the engine's modules call besides
 // is in WorldInternals.h. The order of the frame: FrameStep (Module.h).
 
-#include <array>
-#include <cstdint>
 #include <functional>
 #include <memory>
 #include <mutex>
 #include <string>
 #include <string_view>
-#include <typeinfo>
 #include <vector>
 
 #include "engine/base/DeviceClock.h"
@@ -23,6 +20,7 @@
 #include "engine/core/Module.h"
 #include "engine/core/Overlays.h"
 #include "engine/core/Refs.h"
+#include "engine/core/RememberedCast.h"
 #include "engine/core/Scheduler.h"
 #include "engine/core/SlotTable.h"
 #include "engine/core/Time.h"
@@ -127,7 +125,9 @@ class World {
   template <class M>
   M* findModule() const {
     for (const auto& m : modules_)
-      if (auto* t = moduleCast<M>(m.get())) return t;
+      // Remembered per module type: components look their module up on every
+      // enable, disable and play.
+      if (auto* t = rememberedCast<M>(m.get())) return t;
     return nullptr;
   }
   // The module of type M, created on first use.
@@ -152,24 +152,6 @@ class World {
   class Internals;
 
  private:
-  // dynamic_cast<M*> of a module with its answer remembered per complete type,
-  // as componentCast does for components: components look their module up on
-  // every enable, disable and play, and a missed cast compares type names.
-  template <class M>
-  static M* moduleCast(Module* m) {
-    struct Entry {
-      const std::type_info* type = nullptr;
-      bool isM = false;
-    };
-    thread_local std::array<Entry, 32> seen{};
-    const std::type_info* type = &typeid(*m);
-    Entry& e = seen[(reinterpret_cast<std::uintptr_t>(type) >> 4) % seen.size()];
-    if (e.type == type) return e.isM ? static_cast<M*>(m) : nullptr;
-    M* t = dynamic_cast<M*>(m);
-    e = {type, t != nullptr};
-    return t;
-  }
-
   struct PendingRemoval {
     Handle target;
     bool isComponent;
