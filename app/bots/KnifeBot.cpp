@@ -27,8 +27,20 @@ constexpr float safeDistance = 19.0f;
 constexpr float gapSlack = 5.0f;
 constexpr double patience = 1.5;
 
+// std::fmod(x, 360) by subtraction, which is exact here (360 is whole and the
+// result is smaller than x): the same value at a fraction of the cost.
+float mod360(float x) {
+  if (!(std::fabs(x) < 1440.0f)) return std::fmod(x, 360.0f);
+  float r = x;
+  if (r >= 0)
+    while (r >= 360.0f) r -= 360.0f;
+  else
+    while (r <= -360.0f) r += 360.0f;
+  return r == 0 ? std::copysign(0.0f, x) : r;
+}
+
 float wrapDegrees(float a) {
-  a = std::fmod(a, 360.0f);
+  a = mod360(a);
   if (a > 180) a -= 360;
   if (a <= -180) a += 360;
   return a;
@@ -179,19 +191,22 @@ bool KnifeBot::throwIsSafe(World& world, float turnPerFrame) {
   const Vec3 centre = log->transform().position();
   const float radius = rim->radius * log->transform().lossyScale().x;
   const float half = knifeTop_ * knife->transform().lossyScale().y;  // its tip above its centre
-  const float gap = (centre.y - radius) - (knife->transform().position().y + half);
+  const float y0 = knife->transform().position().y;
+  const float gap = (centre.y - radius) - (y0 + half);
   const float speed = controller->shootForce * Time::fixedDeltaTime / std::max(body->mass, 1e-3f);
   const float dt = std::max(world.time().deltaTime, 1e-3f);
   const float frames = 1.0f + std::max(gap, 0.0f) / speed / dt;
   const float turnUntilImpact = turnPerFrame * frames;
 
   // Knives in the log: angle from straight below, distance of their centre from the log's.
+  // They are the log's children: one matrix places them all.
   stuck_.clear();
   knives_.clear();  // angles at the moment of impact
+  const glm::mat4 logToWorld = log->transform().localToWorld();
   for (std::size_t i = 0; i < log->childCount(); ++i) {
     const GameObject* k = log->child(i);
     if (!k->compareTag("Knife")) continue;
-    const Vec3 d = k->transform().position() - centre;
+    const Vec3 d = Vec3(logToWorld * glm::vec4(k->transform().localPosition(), 1.0f)) - centre;
     stuck_.push_back({glm::degrees(std::atan2(d.y, d.x)) - impactAngle, glm::length(Vec2(d))});
     knives_.push_back(stuck_.back().angle + impactAngle + turnUntilImpact);
   }
@@ -210,7 +225,7 @@ bool KnifeBot::throwIsSafe(World& world, float turnPerFrame) {
     for (float a : knives_) {
       float widest = 360;
       for (float b : knives_) {
-        const float ahead = std::fmod(b - a + 720.0f, 360.0f);
+        const float ahead = mod360(b - a + 720.0f);
         if (ahead > 1e-3f) widest = std::min(widest, ahead);
       }
       best = std::max(best, widest / 2);
@@ -220,7 +235,6 @@ bool KnifeBot::throwIsSafe(World& world, float turnPerFrame) {
   // A knife in the log sweeps through the thrown knife's path before it reaches the rim
   // when the log turns fast: follow both, frame by frame, over the flight.
   const float knifeHalfWidth = 0.3f;
-  const float y0 = knife->transform().position().y;
   for (int j = 0; j <= static_cast<int>(std::ceil(frames)); ++j) {
     const float travelled = speed * dt * static_cast<float>(std::max(j - 1, 0));
     const float tipY = std::min(y0 + half + travelled, centre.y - radius);
