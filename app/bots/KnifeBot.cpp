@@ -221,16 +221,19 @@ bool KnifeBot::throwIsSafe(World& world, float turnPerFrame) {
     if (here < safeDistance) return false;
     // Aim near the middle of the widest gap, so that later knives still find room;
     // a log that hardly turns is taken as it comes after a while.
-    float best = 0;
-    for (float a : knives_) {
-      float widest = 360;
-      for (float b : knives_) {
-        const float ahead = mod360(b - a + 720.0f);
-        if (ahead > 1e-3f) widest = std::min(widest, ahead);
+    auto widestHalfGap = [&] {
+      float best = 0;
+      for (float a : knives_) {
+        float widest = 360;
+        for (float b : knives_) {
+          const float ahead = mod360(b - a + 720.0f);
+          if (ahead > 1e-3f) widest = std::min(widest, ahead);
+        }
+        best = std::max(best, widest / 2);
       }
-      best = std::max(best, widest / 2);
-    }
-    if (!(here >= best - gapSlack || now - waitingSince_ > patience)) return false;
+      return best;
+    };
+    if (!(now - waitingSince_ > patience || here >= widestHalfGap() - gapSlack)) return false;
   }
   // A knife in the log sweeps through the thrown knife's path before it reaches the rim
   // when the log turns fast: follow both, frame by frame, over the flight.
