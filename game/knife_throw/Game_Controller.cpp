@@ -241,24 +241,28 @@ void Game_Controller::OpenFacebookLink() {
 
 namespace {
 // The texts are refreshed in every frame (see previousCoins): each is written
-// only when it reads differently, with no string made for an unchanged value.
+// only when it reads differently.
 void setText(Text* t, std::string_view value) {
   if (t && t->text != value) t->text.assign(value);
 }
-
-void setText(Text* t, std::int32_t value) {
-  char digits[16];
-  const auto end = std::to_chars(digits, digits + sizeof digits, value).ptr;
-  setText(t, std::string_view(digits, static_cast<std::size_t>(end - digits)));
-}
 }  // namespace
 
+std::string_view Game_Controller::Digits::of(std::int32_t v) {
+  if (v != value || size == 0) {
+    value = v;
+    size = static_cast<std::uint8_t>(std::to_chars(text, text + sizeof text, v).ptr - text);
+  }
+  return {text, size};
+}
+
 void Game_Controller::UpdateTexts() {
-  setText(ScoreText.get(), SCORE);
-  setText(BestScoreText.get(), BESTSCORE);
-  setText(GameoverText.get(), ScoreText ? std::string_view(ScoreText->text) : std::string_view());
-  setText(CoinsGameText.get(), COINS);
-  setText(CoinsMenuText.get(), COINS);
+  Text* score = ScoreText.get();
+  setText(score, scoreDigits.of(SCORE));
+  setText(BestScoreText.get(), bestDigits.of(BESTSCORE));
+  setText(GameoverText.get(), score ? std::string_view(score->text) : std::string_view());
+  const std::string_view coins = coinDigits.of(COINS);
+  setText(CoinsGameText.get(), coins);
+  setText(CoinsMenuText.get(), coins);
 }
 
 void Game_Controller::SaveBestScore() { progress::setBestScore(BESTSCORE); }
