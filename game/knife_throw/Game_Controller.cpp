@@ -123,22 +123,14 @@ void Game_Controller::onFocus(bool gained) {
   gameState = GameState::GAME;
   hideRewardButton();
   Knife_Manager::setNextLevel = true;
-  EnableCG(GAME);
-  DisableCG(MENU);
-  DisableCG(GAMEOVER);
-  DisableCG(PAUSE);
-  DisableCG(SHOP);
+  ShowOnly(GAME);
   world().time().timeScale = 1;
 }
 
 void Game_Controller::SetMenu() {
   Knife_Manager::resetTrigger = true;
   gameState = GameState::MENU;
-  EnableCG(MENU);
-  DisableCG(GAME);
-  DisableCG(GAMEOVER);
-  DisableCG(PAUSE);
-  DisableCG(SHOP);
+  ShowOnly(MENU);
   hideRewardButton();
   world().time().timeScale = 1;
   if (!autoStart) showBanner();
@@ -149,11 +141,7 @@ void Game_Controller::SetGame() {
   gameState = GameState::GAME;
   hideRewardButton();
   Knife_Manager::setNextLevel = true;
-  EnableCG(GAME);
-  DisableCG(MENU);
-  DisableCG(GAMEOVER);
-  DisableCG(PAUSE);
-  DisableCG(SHOP);
+  ShowOnly(GAME);
   SCORE = 0;
   world().time().timeScale = 1;
   hideBanner();
@@ -209,11 +197,7 @@ void Game_Controller::SetGameover() {
 void Game_Controller::SetShop() {
   gameState = GameState::MENU;
   hideRewardButton();
-  EnableCG(SHOP);
-  DisableCG(GAME);
-  DisableCG(GAMEOVER);
-  DisableCG(PAUSE);
-  DisableCG(MENU);
+  ShowOnly(SHOP);
   world().time().timeScale = 1;
   showBanner();
 }
@@ -276,6 +260,13 @@ void Game_Controller::EnableCG(const Ref<PanelGroup>& group) {
 
 void Game_Controller::DisableCG(const Ref<PanelGroup>& group) {
   if (PanelGroup* g = group.get()) g->Hide();
+}
+
+void Game_Controller::ShowOnly(const Ref<PanelGroup>& shown) {
+  // Shown first, then the rest hidden: a group named twice ends hidden.
+  EnableCG(shown);
+  for (const Ref<PanelGroup>* group : {&MENU, &GAME, &GAMEOVER, &PAUSE, &SHOP})
+    if (group != &shown) DisableCG(*group);
 }
 
 void Game_Controller::hideRewardButton() {

@@ -67,6 +67,8 @@ class Game_Controller : public Component {
   void LoadCoins();
   static void EnableCG(const Ref<PanelGroup>& group);
   static void DisableCG(const Ref<PanelGroup>& group);
+  // `shown` (one of the five group fields) shown, the other four hidden.
+  void ShowOnly(const Ref<PanelGroup>& shown);
   void hideRewardButton();
   void showBanner();
   void hideBanner();
