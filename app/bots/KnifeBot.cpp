@@ -190,8 +190,16 @@ bool KnifeBot::throwIsSafe(World& world, float turnPerFrame) {
   // then the knife flies the gap at its launch speed.
   const Vec3 centre = log->transform().position();
   const float radius = rim->radius * log->transform().lossyScale().x;
-  const float half = knifeTop_ * knife->transform().lossyScale().y;  // its tip above its centre
-  const float y0 = knife->transform().position().y;
+  // The waiting knife stands still: its pose is read again only once it has been written.
+  const Transform& placed = knife->transform();
+  if (placed.worldStamp() != knifeStamp_ || knife_ != knifePlaced_) {
+    knifePlaced_ = knife_;
+    knifeStamp_ = placed.worldStamp();
+    knifeY_ = placed.position().y;
+    knifeScaleY_ = placed.lossyScale().y;
+  }
+  const float half = knifeTop_ * knifeScaleY_;  // its tip above its centre
+  const float y0 = knifeY_;
   const float gap = (centre.y - radius) - (y0 + half);
   const float speed = controller->shootForce * Time::fixedDeltaTime / std::max(body->mass, 1e-3f);
   const float dt = std::max(world.time().deltaTime, 1e-3f);

@@ -62,6 +62,10 @@ class KnifeBot : public Module {
   double waitingSince_ = -1;  // when the current waiting knife was first seen
   Handle knife_;
   float knifeTop_ = 1;  // the waiting knife's outline top, read when it is first seen
+  // The waiting knife's height and vertical scale, as of its transform's stamp.
+  Handle knifePlaced_;
+  std::uint64_t knifeStamp_ = 0;
+  float knifeY_ = 0, knifeScaleY_ = 1;
   bool continueTried_ = false;
   // Knives in the log, kept between frames for their storage: angle from
   // straight below and distance of their centre from the log's; and their
