@@ -93,8 +93,10 @@ void JuiceBot::platformEvents(World& world) {
   }
   const double now = world.time().unscaledTime;
   GameManager* gm = gm_.get();
-  if (!gm && sceneHasManager_ && now >= nextSearch_) {
-    gm = world.findObjectOfType<GameManager>();
+  if (!gm && now >= nextSearch_) {
+    // The searches keep their rhythm where there is nothing to find, so that
+    // the bot starts at the same moment whichever scene came before.
+    if (sceneHasManager_) gm = world.findObjectOfType<GameManager>();
     gm_ = gm;
     nextSearch_ = now + 0.5;
   }
