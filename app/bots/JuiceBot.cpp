@@ -79,7 +79,10 @@ bool JuiceBot::throwWillCut(World& world, GameObject& cluster) {
   return cut;
 }
 
-void JuiceBot::sceneLoaded(World& world) { loadedAt_ = world.time().unscaledTime; }
+void JuiceBot::sceneLoaded(World& world) {
+  loadedAt_ = world.time().unscaledTime;
+  sceneHasManager_ = world.findObjectOfType<GameManager>() != nullptr;
+}
 
 void JuiceBot::platformEvents(World& world) {
   Input& in = world.input();
@@ -91,7 +94,9 @@ void JuiceBot::platformEvents(World& world) {
   const double now = world.time().unscaledTime;
   GameManager* gm = gm_.get();
   if (!gm && now >= nextSearch_) {
-    gm = world.findObjectOfType<GameManager>();
+    // The searches keep their rhythm where there is nothing to find, so that
+    // the bot starts at the same moment whichever scene came before.
+    if (sceneHasManager_) gm = world.findObjectOfType<GameManager>();
     gm_ = gm;
     nextSearch_ = now + 0.5;
   }

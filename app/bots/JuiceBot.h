@@ -42,8 +42,10 @@ class JuiceBot : public Module {
   bool throwWillCut(World& world, GameObject& cluster);
 
   // Found once and kept: a scene-wide search every frame would cost more than
-  // the rest of the bot. Searched again when gone, at most twice a second.
+  // the rest of the bot. Searched again when gone, at most twice a second, in
+  // a scene that had one when it loaded (none in the knife-throw scene).
   Ref<GameManager> gm_;
+  bool sceneHasManager_ = true;
   Ref<KnifeScript> knife_;
   double nextSearch_ = 0;
   bool releasePending_ = false;

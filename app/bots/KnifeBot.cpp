@@ -27,8 +27,20 @@ constexpr float safeDistance = 19.0f;
 constexpr float gapSlack = 5.0f;
 constexpr double patience = 1.5;
 
+// std::fmod(x, 360) by subtraction, which is exact here (360 is whole and the
+// result is smaller than x): the same value at a fraction of the cost.
+float mod360(float x) {
+  if (!(std::fabs(x) < 1440.0f)) return std::fmod(x, 360.0f);
+  float r = x;
+  if (r >= 0)
+    while (r >= 360.0f) r -= 360.0f;
+  else
+    while (r <= -360.0f) r += 360.0f;
+  return r == 0 ? std::copysign(0.0f, x) : r;
+}
+
 float wrapDegrees(float a) {
-  a = std::fmod(a, 360.0f);
+  a = mod360(a);
   if (a > 180) a -= 360;
   if (a <= -180) a += 360;
   return a;
@@ -36,13 +48,13 @@ float wrapDegrees(float a) {
 
 bool shown(const Ref<PanelGroup>& group) { return group && group->alpha > 0.5f && group->interactable; }
 
-// The knife's tip above its centre, from the picture's declared outline.
-float tipOffset(const GameObject& knife) {
+// The knife's tip above its centre in its picture's declared outline, before scaling.
+float outlineTop(const GameObject& knife) {
   float top = 1.0f;
   if (auto* sprite = knife.getComponent<SpriteRenderer>())
     if (const PictureInfo* info = PictureLibrary::find(sprite->sprite))
       for (Vec2 p : info->outline) top = std::max(top, p.y);
-  return top * knife.transform().lossyScale().y;
+  return top;
 }
 }  // namespace
 
@@ -166,6 +178,7 @@ bool KnifeBot::throwIsSafe(World& world, float turnPerFrame) {
   const double now = world.time().unscaledTime;
   if (knife->handle() != knife_) {
     knife_ = knife->handle();
+    knifeTop_ = outlineTop(*knife);
     waitingSince_ = now;
   }
   GameObject* log = world.object(log_);
@@ -177,62 +190,79 @@ bool KnifeBot::throwIsSafe(World& world, float turnPerFrame) {
   // then the knife flies the gap at its launch speed.
   const Vec3 centre = log->transform().position();
   const float radius = rim->radius * log->transform().lossyScale().x;
-  const float gap = (centre.y - radius) - (knife->transform().position().y + tipOffset(*knife));
+  // The waiting knife stands still: its pose is read again only once it has been written.
+  const Transform& placed = knife->transform();
+  if (placed.worldStamp() != knifeStamp_ || knife_ != knifePlaced_) {
+    knifePlaced_ = knife_;
+    knifeStamp_ = placed.worldStamp();
+    knifeY_ = placed.position().y;
+    knifeScaleY_ = placed.lossyScale().y;
+  }
+  const float half = knifeTop_ * knifeScaleY_;  // its tip above its centre
+  const float y0 = knifeY_;
+  const float gap = (centre.y - radius) - (y0 + half);
   const float speed = controller->shootForce * Time::fixedDeltaTime / std::max(body->mass, 1e-3f);
   const float dt = std::max(world.time().deltaTime, 1e-3f);
   const float frames = 1.0f + std::max(gap, 0.0f) / speed / dt;
   const float turnUntilImpact = turnPerFrame * frames;
 
   // Knives in the log: angle from straight below, distance of their centre from the log's.
-  struct Stuck {
-    float angle, distance;
-  };
-  std::vector<Stuck> stuck;
-  std::vector<float> knives;  // angles at the moment of impact
+  // They are the log's children: one matrix places them all.
+  stuck_.clear();
+  knives_.clear();  // angles at the moment of impact
+  const glm::mat4 logToWorld = log->transform().localToWorld();
   for (std::size_t i = 0; i < log->childCount(); ++i) {
     const GameObject* k = log->child(i);
     if (!k->compareTag("Knife")) continue;
-    const Vec3 d = k->transform().position() - centre;
-    stuck.push_back({glm::degrees(std::atan2(d.y, d.x)) - impactAngle, glm::length(Vec2(d))});
-    knives.push_back(stuck.back().angle + impactAngle + turnUntilImpact);
+    const Vec3 d = Vec3(logToWorld * glm::vec4(k->transform().localPosition(), 1.0f)) - centre;
+    stuck_.push_back({glm::degrees(std::atan2(d.y, d.x)) - impactAngle, glm::length(Vec2(d))});
+    knives_.push_back(stuck_.back().angle + impactAngle + turnUntilImpact);
+  }
+  // The gap test first: it is cheap and turns most frames down before the sweep below.
+  if (!knives_.empty()) {
+    auto distanceAt = [&](float angle) {
+      float nearest = 180;
+      for (float a : knives_) nearest = std::min(nearest, std::fabs(wrapDegrees(a - angle)));
+      return nearest;
+    };
+    const float here = distanceAt(impactAngle);
+    if (here < safeDistance) return false;
+    // Aim near the middle of the widest gap, so that later knives still find room;
+    // a log that hardly turns is taken as it comes after a while.
+    auto widestHalfGap = [&] {
+      float best = 0;
+      for (float a : knives_) {
+        float widest = 360;
+        for (float b : knives_) {
+          const float ahead = mod360(b - a + 720.0f);
+          if (ahead > 1e-3f) widest = std::min(widest, ahead);
+        }
+        best = std::max(best, widest / 2);
+      }
+      return best;
+    };
+    if (!(now - waitingSince_ > patience || here >= widestHalfGap() - gapSlack)) return false;
   }
   // A knife in the log sweeps through the thrown knife's path before it reaches the rim
   // when the log turns fast: follow both, frame by frame, over the flight.
-  const float half = tipOffset(*knife);
   const float knifeHalfWidth = 0.3f;
-  const float y0 = knife->transform().position().y;
   for (int j = 0; j <= static_cast<int>(std::ceil(frames)); ++j) {
     const float travelled = speed * dt * static_cast<float>(std::max(j - 1, 0));
     const float tipY = std::min(y0 + half + travelled, centre.y - radius);
     const float bottomY = tipY - 2 * half;
-    for (const Stuck& k : stuck) {
+    for (const Stuck& k : stuck_) {
       const float a = glm::radians(k.angle + turnPerFrame * static_cast<float>(j));
-      for (float r = k.distance - half; r <= k.distance + half; r += 0.1f) {
-        const float x = r * std::sin(a), y = centre.y - r * std::cos(a);
+      const float sinA = std::sin(a), cosA = std::cos(a);
+      const float r0 = k.distance - half;
+      // |r sin a| only grows with r: a knife off to the side at its nearest point stays clear.
+      if (r0 > 0 && r0 * std::fabs(sinA) >= 2 * knifeHalfWidth) continue;
+      for (float r = r0; r <= k.distance + half; r += 0.1f) {
+        const float x = r * sinA, y = centre.y - r * cosA;
         if (std::fabs(x) < 2 * knifeHalfWidth && y > bottomY - 0.1f && y < tipY + 0.1f) return false;
       }
     }
   }
-  if (knives.empty()) return true;
-  auto distanceAt = [&](float angle) {
-    float nearest = 180;
-    for (float a : knives) nearest = std::min(nearest, std::fabs(wrapDegrees(a - angle)));
-    return nearest;
-  };
-  const float here = distanceAt(impactAngle);
-  if (here < safeDistance) return false;
-  // Aim near the middle of the widest gap, so that later knives still find room;
-  // a log that hardly turns is taken as it comes after a while.
-  float best = 0;
-  for (float a : knives) {
-    float widest = 360;
-    for (float b : knives) {
-      const float ahead = std::fmod(b - a + 720.0f, 360.0f);
-      if (ahead > 1e-3f) widest = std::min(widest, ahead);
-    }
-    best = std::max(best, widest / 2);
-  }
-  return here >= best - gapSlack || now - waitingSince_ > patience;
+  return true;
 }
 
 }  // namespace tb

@@ -11,6 +11,7 @@
 // video when the "knifeBot" settings block asks for it.
 
 #include <cstdint>
+#include <vector>
 
 #include "engine/core/Handle.h"
 #include "engine/core/Module.h"
@@ -60,7 +61,20 @@ class KnifeBot : public Module {
   std::int64_t logFrame_ = -1;
   double waitingSince_ = -1;  // when the current waiting knife was first seen
   Handle knife_;
+  float knifeTop_ = 1;  // the waiting knife's outline top, read when it is first seen
+  // The waiting knife's height and vertical scale, as of its transform's stamp.
+  Handle knifePlaced_;
+  std::uint64_t knifeStamp_ = 0;
+  float knifeY_ = 0, knifeScaleY_ = 1;
   bool continueTried_ = false;
+  // Knives in the log, kept between frames for their storage: angle from
+  // straight below and distance of their centre from the log's; and their
+  // angles at the moment of impact.
+  struct Stuck {
+    float angle, distance;
+  };
+  std::vector<Stuck> stuck_;
+  std::vector<float> knives_;
 };
 
 }  // namespace tb

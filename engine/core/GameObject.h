@@ -12,6 +12,7 @@
 
 #include "engine/core/Component.h"
 #include "engine/core/Handle.h"
+#include "engine/core/RememberedCast.h"
 #include "engine/core/Transform.h"
 
 namespace tb {
@@ -19,26 +20,10 @@ namespace tb {
 class World;
 struct TypeInfo;
 
-// dynamic_cast<T*> of a component (or null), with its answer remembered per complete
-// type: the answer depends on nothing else, and the library's cast compares
-// type names as strings at every miss, which lookups over many objects pay a
-// lot of times a frame. A type seen under two type_info addresses (shared
-// libraries) only takes two entries.
+// dynamic_cast<T*> of a component (or null), remembered per complete type.
 template <class T>
 T* componentCast(Component* c) {
-  if (!c) return nullptr;
-  // Direct-mapped by the type_info address: a scene holds a few dozen types.
-  struct Entry {
-    const std::type_info* type = nullptr;
-    bool isT = false;
-  };
-  thread_local std::array<Entry, 64> seen{};
-  const std::type_info* type = &typeid(*c);
-  Entry& e = seen[(reinterpret_cast<std::uintptr_t>(type) >> 4) % seen.size()];
-  if (e.type == type) return e.isT ? static_cast<T*>(c) : nullptr;
-  T* t = dynamic_cast<T*>(c);
-  e = {type, t != nullptr};
-  return t;
+  return rememberedCast<T>(c);
 }
 
 class GameObject {

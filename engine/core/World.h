@@ -20,6 +20,7 @@
 #include "engine/core/Module.h"
 #include "engine/core/Overlays.h"
 #include "engine/core/Refs.h"
+#include "engine/core/RememberedCast.h"
 #include "engine/core/Scheduler.h"
 #include "engine/core/SlotTable.h"
 #include "engine/core/Time.h"
@@ -124,7 +125,9 @@ class World {
   template <class M>
   M* findModule() const {
     for (const auto& m : modules_)
-      if (auto* t = dynamic_cast<M*>(m.get())) return t;
+      // Remembered per module type: components look their module up on every
+      // enable, disable and play.
+      if (auto* t = rememberedCast<M>(m.get())) return t;
     return nullptr;
   }
   // The module of type M, created on first use.

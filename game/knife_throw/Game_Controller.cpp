@@ -1,6 +1,8 @@
 #include "game/knife_throw/Game_Controller.h"
 
+#include <charconv>
 #include <string>
+#include <string_view>
 
 #include "engine/base/Log.h"
 #include "engine/core/World.h"
@@ -121,22 +123,14 @@ void Game_Controller::onFocus(bool gained) {
   gameState = GameState::GAME;
   hideRewardButton();
   Knife_Manager::setNextLevel = true;
-  EnableCG(GAME);
-  DisableCG(MENU);
-  DisableCG(GAMEOVER);
-  DisableCG(PAUSE);
-  DisableCG(SHOP);
+  ShowOnly(GAME);
   world().time().timeScale = 1;
 }
 
 void Game_Controller::SetMenu() {
   Knife_Manager::resetTrigger = true;
   gameState = GameState::MENU;
-  EnableCG(MENU);
-  DisableCG(GAME);
-  DisableCG(GAMEOVER);
-  DisableCG(PAUSE);
-  DisableCG(SHOP);
+  ShowOnly(MENU);
   hideRewardButton();
   world().time().timeScale = 1;
   if (!autoStart) showBanner();
@@ -147,11 +141,7 @@ void Game_Controller::SetGame() {
   gameState = GameState::GAME;
   hideRewardButton();
   Knife_Manager::setNextLevel = true;
-  EnableCG(GAME);
-  DisableCG(MENU);
-  DisableCG(GAMEOVER);
-  DisableCG(PAUSE);
-  DisableCG(SHOP);
+  ShowOnly(GAME);
   SCORE = 0;
   world().time().timeScale = 1;
   hideBanner();
@@ -207,11 +197,7 @@ void Game_Controller::SetGameover() {
 void Game_Controller::SetShop() {
   gameState = GameState::MENU;
   hideRewardButton();
-  EnableCG(SHOP);
-  DisableCG(GAME);
-  DisableCG(GAMEOVER);
-  DisableCG(PAUSE);
-  DisableCG(MENU);
+  ShowOnly(SHOP);
   world().time().timeScale = 1;
   showBanner();
 }
@@ -237,12 +223,30 @@ void Game_Controller::OpenFacebookLink() {
   openUrl(readSettingsBlock<LinkSettings>(world(), "links").socialPage);
 }
 
+namespace {
+// The texts are refreshed in every frame (see previousCoins): each is written
+// only when it reads differently.
+void setText(Text* t, std::string_view value) {
+  if (t && t->text != value) t->text.assign(value);
+}
+}  // namespace
+
+std::string_view Game_Controller::Digits::of(std::int32_t v) {
+  if (v != value || size == 0) {
+    value = v;
+    size = static_cast<std::uint8_t>(std::to_chars(text, text + sizeof text, v).ptr - text);
+  }
+  return {text, size};
+}
+
 void Game_Controller::UpdateTexts() {
-  if (Text* t = ScoreText.get()) t->text = std::to_string(SCORE);
-  if (Text* t = BestScoreText.get()) t->text = std::to_string(BESTSCORE);
-  if (Text* t = GameoverText.get()) t->text = ScoreText ? ScoreText->text : std::string();
-  if (Text* t = CoinsGameText.get()) t->text = std::to_string(COINS);
-  if (Text* t = CoinsMenuText.get()) t->text = std::to_string(COINS);
+  Text* score = ScoreText.get();
+  setText(score, scoreDigits.of(SCORE));
+  setText(BestScoreText.get(), bestDigits.of(BESTSCORE));
+  setText(GameoverText.get(), score ? std::string_view(score->text) : std::string_view());
+  const std::string_view coins = coinDigits.of(COINS);
+  setText(CoinsGameText.get(), coins);
+  setText(CoinsMenuText.get(), coins);
 }
 
 void Game_Controller::SaveBestScore() { progress::setBestScore(BESTSCORE); }
@@ -256,6 +260,13 @@ void Game_Controller::EnableCG(const Ref<PanelGroup>& group) {
 
 void Game_Controller::DisableCG(const Ref<PanelGroup>& group) {
   if (PanelGroup* g = group.get()) g->Hide();
+}
+
+void Game_Controller::ShowOnly(const Ref<PanelGroup>& shown) {
+  // Shown first, then the rest hidden: a group named twice ends hidden.
+  EnableCG(shown);
+  for (const Ref<PanelGroup>* group : {&MENU, &GAME, &GAMEOVER, &PAUSE, &SHOP})
+    if (group != &shown) DisableCG(*group);
 }
 
 void Game_Controller::hideRewardButton() {

@@ -7,6 +7,7 @@
 
 #include <cstdint>
 #include <string>
+#include <string_view>
 
 #include "engine/core/Refs.h"
 #include "engine/core/TypeInfo.h"
@@ -66,6 +67,8 @@ class Game_Controller : public Component {
   void LoadCoins();
   static void EnableCG(const Ref<PanelGroup>& group);
   static void DisableCG(const Ref<PanelGroup>& group);
+  // `shown` (one of the five group fields) shown, the other four hidden.
+  void ShowOnly(const Ref<PanelGroup>& shown);
   void hideRewardButton();
   void showBanner();
   void hideBanner();
@@ -77,6 +80,14 @@ class Game_Controller : public Component {
   // to date one frame after a new best).
   int previousCoins = -1;
   bool onreward = false;
+  // The decimal text of a counter, made again only when the value changes.
+  struct Digits {
+    std::int32_t value = 0;
+    std::uint8_t size = 0;
+    char text[12] = {};
+    std::string_view of(std::int32_t v);
+  };
+  Digits scoreDigits, bestDigits, coinDigits;
 };
 
 }  // namespace tb
