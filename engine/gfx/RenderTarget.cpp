@@ -314,8 +314,13 @@ void RenderTarget::execute(const DrawList& list) {
     SDL_Texture* t = c.texture >= 0 ? impl_->textures[static_cast<std::size_t>(c.texture)] : nullptr;
     switch (c.kind) {
       case DrawCmd::Kind::Fill:
+        // Blending an opaque colour gives that colour exactly, at several
+        // times the cost of writing it: a full-screen clear is a third of a
+        // frame on a software renderer.
         SDL_SetRenderDrawColor(r, c.color.r, c.color.g, c.color.b, c.color.a);
+        if (c.color.a == 255) SDL_SetRenderDrawBlendMode(r, SDL_BLENDMODE_NONE);
         SDL_RenderFillRectF(r, &dst);
+        if (c.color.a == 255) SDL_SetRenderDrawBlendMode(r, SDL_BLENDMODE_BLEND);
         break;
       case DrawCmd::Kind::Copy:
         if (!t) break;

@@ -1,6 +1,8 @@
+#include <SDL.h>
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdint>
 
 #include "engine/gfx/Camera.h"
 #include "engine/gfx/CameraShaker.h"
@@ -34,6 +36,34 @@ TEST(Letterbox, FitsTheReferenceAndCentresIt) {
     EXPECT_FLOAT_EQ(r.w, c.expected.w);
     EXPECT_FLOAT_EQ(r.h, c.expected.h);
   }
+}
+
+TEST(Fills, AnOpaqueColourIsWrittenAsItIsAndATranslucentOneBlends) {
+  auto target = RenderTarget::offscreen(8, 4, TB_SOURCE_ROOT);
+  ASSERT_TRUE(target);
+  DrawList list;
+  auto fill = [&](PixelRect r, Rgba c) {
+    DrawCmd cmd;
+    cmd.kind = DrawCmd::Kind::Fill;
+    cmd.dst = r;
+    cmd.color = c;
+    list.cmds.push_back(cmd);
+  };
+  fill({0, 0, 8, 4}, {10, 20, 200, 255});
+  fill({0, 0, 4, 4}, {250, 0, 0, 128});   // over the blue
+  fill({4, 0, 4, 4}, {0, 240, 30, 255});  // replaces it
+  fill({6, 0, 2, 4}, {0, 0, 0, 0});       // changes nothing
+  target->execute(list);
+  std::uint32_t px[8 * 4] = {};
+  ASSERT_EQ(SDL_RenderReadPixels(static_cast<SDL_Renderer*>(target->nativeRenderer()), nullptr,
+                                 SDL_PIXELFORMAT_ARGB8888, px, 8 * 4),
+            0);
+  const std::uint32_t left = px[1 * 8 + 1], right = px[2 * 8 + 7];
+  EXPECT_EQ(left >> 24, 0xFFu);
+  EXPECT_NEAR(double((left >> 16) & 0xFF), 250 * 128 / 255.0 + 10 * 127 / 255.0, 2);
+  EXPECT_NEAR(double(left & 0xFF), 200 * 127 / 255.0, 2);
+  EXPECT_EQ(right, 0xFF00F01Eu);
+  EXPECT_EQ(px[0 * 8 + 5], 0xFF00F01Eu);
 }
 
 // A camera and one sprite, drawn offscreen at the default 540 x 960.
