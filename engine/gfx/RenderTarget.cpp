@@ -74,8 +74,16 @@ struct RenderTarget::Impl {
     int owners = 0;
   };
   std::unordered_map<std::string, SharedText> shared;
-  // What each owner shows: its key into `shared`.
-  std::unordered_map<std::uint64_t, std::string> texts;
+  // What each owner shows, and its key into `shared`. The parts are kept
+  // apart so that an unchanged text is recognised without making its key:
+  // texts are asked for every frame.
+  struct Owner {
+    std::string content, font;
+    int px = 0, wrap = 0;
+    std::string name;
+    SharedText* shown = nullptr;  // shared[name], which lives while it has owners
+  };
+  std::unordered_map<std::uint64_t, Owner> texts;
   std::map<std::pair<std::string, int>, TTF_Font*> fonts;
   std::map<std::string, std::string> fontFiles;
   TextureInfo dot;
@@ -234,17 +242,18 @@ TextureInfo RenderTarget::text(std::uint64_t key, const std::string& content, co
     forgetText(key);
     return {};
   }
+  auto [owner, fresh] = impl_->texts.try_emplace(key);
+  Impl::Owner& o = owner->second;
+  if (!fresh && o.px == px && o.wrap == wrapWidth && o.content == content && o.font == font) return o.shown->tex;
   std::string name = content;
   name.push_back('\0');
   name += font;
   name.push_back('\0');
   name += std::to_string(px) + ":" + std::to_string(wrapWidth);
-  auto [owner, fresh] = impl_->texts.try_emplace(key);
-  if (!fresh && owner->second == name) return impl_->shared[name].tex;
   Impl::SharedText& e = impl_->shared[name];
   ++e.owners;
-  if (!fresh) impl_->unshare(owner->second);
-  owner->second = std::move(name);
+  if (!fresh) impl_->unshare(o.name);
+  o = {content, font, px, wrapWidth, std::move(name), &e};
   if (e.tex.id >= 0) return e.tex;
   TTF_Font* f = impl_->font(font, px);
   if (!f) return e.tex;
@@ -261,14 +270,14 @@ TextureInfo RenderTarget::text(std::uint64_t key, const std::string& content, co
 void RenderTarget::forgetText(std::uint64_t key) {
   auto it = impl_->texts.find(key);
   if (it == impl_->texts.end()) return;
-  impl_->unshare(it->second);
+  impl_->unshare(it->second.name);
   impl_->texts.erase(it);
 }
 
 void RenderTarget::forgetTexts(const std::function<bool(std::uint64_t key)>& gone) {
   for (auto it = impl_->texts.begin(); it != impl_->texts.end();) {
     if (gone(it->first)) {
-      impl_->unshare(it->second);
+      impl_->unshare(it->second.name);
       it = impl_->texts.erase(it);
     } else {
       ++it;
