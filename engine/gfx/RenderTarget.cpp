@@ -82,7 +82,12 @@ struct RenderTarget::Impl {
     int px = 0, wrap = 0;
     std::string name;
     SharedText* shown = nullptr;  // shared[name], which lives while it has owners
+    // The same text at the other sizes it was shown at, oldest first, kept
+    // while the content stays: a panel that pops in scales its texts through
+    // the same sizes every time it opens, and would render each again.
+    std::vector<std::string> sizes;
   };
+  static constexpr std::size_t sizesKept = 16;
   std::unordered_map<std::uint64_t, Owner> texts;
   std::map<std::pair<std::string, int>, TTF_Font*> fonts;
   std::map<std::string, std::string> fontFiles;
@@ -137,6 +142,12 @@ struct RenderTarget::Impl {
     if (it == shared.end() || --it->second.owners > 0) return;
     release(it->second.tex);
     shared.erase(it);
+  }
+
+  void letGo(Owner& o) {
+    unshare(o.name);
+    for (const std::string& n : o.sizes) unshare(n);
+    o.sizes.clear();
   }
 
   TTF_Font* font(const std::string& name, int px) {
@@ -250,10 +261,32 @@ TextureInfo RenderTarget::text(std::uint64_t key, const std::string& content, co
   name += font;
   name.push_back('\0');
   name += std::to_string(px) + ":" + std::to_string(wrapWidth);
+  if (!fresh && o.content == content && o.font == font) {
+    // Another size of the same text: the one shown so far is kept.
+    auto kept = std::find(o.sizes.begin(), o.sizes.end(), name);
+    if (kept != o.sizes.end()) {
+      std::swap(*kept, o.name);
+      o.px = px;
+      o.wrap = wrapWidth;
+      o.shown = &impl_->shared[o.name];
+      return o.shown->tex;
+    }
+    if (o.sizes.size() == Impl::sizesKept) {
+      impl_->unshare(o.sizes.front());
+      o.sizes.erase(o.sizes.begin());
+    }
+    o.sizes.push_back(std::move(o.name));
+  } else if (!fresh) {
+    impl_->letGo(o);
+  }
   Impl::SharedText& e = impl_->shared[name];
   ++e.owners;
-  if (!fresh) impl_->unshare(o.name);
-  o = {content, font, px, wrapWidth, std::move(name), &e};
+  o.content = content;
+  o.font = font;
+  o.px = px;
+  o.wrap = wrapWidth;
+  o.name = std::move(name);
+  o.shown = &e;
   if (e.tex.id >= 0) return e.tex;
   TTF_Font* f = impl_->font(font, px);
   if (!f) return e.tex;
@@ -270,14 +303,14 @@ TextureInfo RenderTarget::text(std::uint64_t key, const std::string& content, co
 void RenderTarget::forgetText(std::uint64_t key) {
   auto it = impl_->texts.find(key);
   if (it == impl_->texts.end()) return;
-  impl_->unshare(it->second.name);
+  impl_->letGo(it->second);
   impl_->texts.erase(it);
 }
 
 void RenderTarget::forgetTexts(const std::function<bool(std::uint64_t key)>& gone) {
   for (auto it = impl_->texts.begin(); it != impl_->texts.end();) {
     if (gone(it->first)) {
-      impl_->unshare(it->second.name);
+      impl_->letGo(it->second);
       it = impl_->texts.erase(it);
     } else {
       ++it;

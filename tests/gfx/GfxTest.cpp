@@ -148,6 +148,30 @@ TEST_F(Drawing, TextsOfRemovedObjectsAreLetGoAndEqualTextsShareATexture) {
   EXPECT_LE(last.textureSlots, one.textureSlots + 1);
 }
 
+TEST_F(Drawing, ATextScaledByAnAnimationRendersEachSizeOnceUntilItsContentChanges) {
+  GameObject& canvas = tw.build(R"({"name": "Canvas", "components": [{"type": "Canvas"}],
+      "children": [{"name": "Title", "components": [{"type": "Text", "text": "LEVEL COMPLETE!"}]}]})");
+  auto* text = canvas.child(0)->getComponent<Text>();
+  render.drawFrame(w, target());
+  const RenderTarget::CacheSizes before = target().cacheSizes();
+  const auto renders = RenderStats::textRenders;
+  const int pop[] = {32, 36, 42, 44, 38};  // a panel opening: grows, overshoots, settles
+  for (int open = 0; open < 3; ++open)
+    for (int size : pop) {
+      text->fontSize = size;
+      render.drawFrame(w, target());
+    }
+  EXPECT_EQ(RenderStats::textRenders, renders + 5) << "each size once, however often the panel opens";
+  text->text = "MISSED!";
+  render.drawFrame(w, target());
+  EXPECT_EQ(RenderStats::textRenders, renders + 6);
+  EXPECT_EQ(target().cacheSizes().liveTextures, before.liveTextures) << "the sizes of the old content are let go";
+  w.destroyNow(canvas);
+  tw.frames(1);
+  render.drawFrame(w, target());
+  EXPECT_EQ(target().cacheSizes().liveTextures, before.liveTextures - 1);
+}
+
 TEST_F(Drawing, APulsingSpriteSettlesOnAFewTextures) {
   GameObject& o =
       tw.build(R"({"name": "Fruit", "components": [{"type": "SpriteRenderer", "sprite": "sprites/orange.svg"}]})");
