@@ -93,6 +93,9 @@ struct RenderTarget::Impl {
   std::map<std::string, std::string> fontFiles;
   TextureInfo dot;
   bool ttf = false;
+  // The clip execute() set last; none: the whole target.
+  bool clipped = false;
+  SDL_Rect clip{};
 
   ~Impl() {
     for (SDL_Texture* t : textures)
@@ -125,6 +128,30 @@ struct RenderTarget::Impl {
     }
     SDL_FreeSurface(s);
     return out.id;
+  }
+
+  // A translucent fill on an offscreen surface, written here rather than by
+  // SDL's software renderer: the very pixels its blend gives (the same rect,
+  // clip and integer arithmetic), several times faster. A panel's full-screen
+  // shade is otherwise a third of its frame.
+  void blendFill(const SDL_FRect& f, Rgba c) {
+    SDL_RenderFlush(renderer);  // what is queued before it lands first
+    SDL_Rect rect{int(f.x), int(f.y), std::max(int(f.w), 1), std::max(int(f.h), 1)};
+    SDL_Rect bounds{0, 0, surface->w, surface->h};
+    if (clipped && !SDL_IntersectRect(&bounds, &clip, &bounds)) return;
+    if (!SDL_IntersectRect(&rect, &bounds, &rect) || SDL_LockSurface(surface) != 0) return;
+    const std::uint32_t a = c.a, inva = 255 - a;
+    const std::uint32_t r = c.r * a / 255, g = c.g * a / 255, b = c.b * a / 255;
+    for (int y = rect.y; y < rect.y + rect.h; ++y) {
+      auto* row = reinterpret_cast<std::uint32_t*>(static_cast<Uint8*>(surface->pixels) + y * surface->pitch) + rect.x;
+      for (int x = 0; x < rect.w; ++x) {
+        const std::uint32_t p = row[x];
+        const std::uint32_t pa = inva * (p >> 24) / 255 + a, pr = inva * ((p >> 16) & 0xFF) / 255 + r,
+                            pg = inva * ((p >> 8) & 0xFF) / 255 + g, pb = inva * (p & 0xFF) / 255 + b;
+        row[x] = (pa << 24) | (pr << 16) | (pg << 8) | pb;
+      }
+    }
+    SDL_UnlockSurface(surface);
   }
 
   void release(TextureInfo& t) {
@@ -359,6 +386,10 @@ void RenderTarget::execute(const DrawList& list) {
         // Blending an opaque colour gives that colour exactly, at several
         // times the cost of writing it: a full-screen clear is a third of a
         // frame on a software renderer.
+        if (c.color.a < 255 && impl_->surface) {
+          impl_->blendFill(dst, c.color);
+          break;
+        }
         SDL_SetRenderDrawColor(r, c.color.r, c.color.g, c.color.b, c.color.a);
         if (c.color.a == 255) SDL_SetRenderDrawBlendMode(r, SDL_BLENDMODE_NONE);
         SDL_RenderFillRectF(r, &dst);
@@ -384,14 +415,18 @@ void RenderTarget::execute(const DrawList& list) {
         SDL_Rect clip{int(std::floor(c.dst.x)), int(std::floor(c.dst.y)), int(std::ceil(c.dst.w)),
                       int(std::ceil(c.dst.h))};
         SDL_RenderSetClipRect(r, &clip);
+        impl_->clipped = true;
+        impl_->clip = clip;
         break;
       }
       case DrawCmd::Kind::Unclip:
         SDL_RenderSetClipRect(r, nullptr);
+        impl_->clipped = false;
         break;
     }
   }
   SDL_RenderSetClipRect(r, nullptr);
+  impl_->clipped = false;
 }
 
 void RenderTarget::present() {

@@ -3,6 +3,7 @@
 
 #include <cmath>
 #include <cstdint>
+#include <vector>
 
 #include "engine/gfx/Camera.h"
 #include "engine/gfx/CameraShaker.h"
@@ -64,6 +65,56 @@ TEST(Fills, AnOpaqueColourIsWrittenAsItIsAndATranslucentOneBlends) {
   EXPECT_NEAR(double(left & 0xFF), 200 * 127 / 255.0, 2);
   EXPECT_EQ(right, 0xFF00F01Eu);
   EXPECT_EQ(px[0 * 8 + 5], 0xFF00F01Eu);
+}
+
+TEST(Fills, GiveThePixelsOfSdlsOwnBlendWhateverTheRectColourAndClip) {
+  constexpr int w = 37, h = 23;
+  auto target = RenderTarget::offscreen(w, h, TB_SOURCE_ROOT);
+  ASSERT_TRUE(target);
+  SDL_Surface* plain = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_ARGB8888);
+  SDL_Renderer* sdl = SDL_CreateSoftwareRenderer(plain);
+  ASSERT_TRUE(sdl);
+  SDL_SetRenderDrawBlendMode(sdl, SDL_BLENDMODE_BLEND);
+  DrawList list;
+  std::uint32_t seed = 12345;
+  auto next = [&](int n) {
+    seed = seed * 1664525u + 1013904223u;
+    return int((seed >> 8) % std::uint32_t(n));
+  };
+  for (int i = 0; i < 300; ++i) {
+    DrawCmd cmd;
+    cmd.dst = {float(next(60) - 10) + float(next(100)) / 100, float(next(40) - 8) + float(next(100)) / 100,
+               float(next(30)) + float(next(100)) / 100, float(next(20)) + float(next(100)) / 100};
+    if (cmd.dst.w <= 0 || cmd.dst.h <= 0) continue;
+    const SDL_FRect r{cmd.dst.x, cmd.dst.y, cmd.dst.w, cmd.dst.h};
+    if (next(8) == 0) {
+      cmd.kind = DrawCmd::Kind::Clip;
+      SDL_Rect clip{int(std::floor(r.x)), int(std::floor(r.y)), int(std::ceil(r.w)), int(std::ceil(r.h))};
+      SDL_RenderSetClipRect(sdl, &clip);
+    } else if (next(8) == 0) {
+      cmd.kind = DrawCmd::Kind::Unclip;
+      SDL_RenderSetClipRect(sdl, nullptr);
+    } else {
+      cmd.kind = DrawCmd::Kind::Fill;
+      const int alphas[] = {0, 1, 77, 128, 153, 254, 255};
+      cmd.color = {std::uint8_t(next(256)), std::uint8_t(next(256)), std::uint8_t(next(256)),
+                   std::uint8_t(next(3) == 0 ? alphas[next(7)] : next(256))};
+      SDL_SetRenderDrawColor(sdl, cmd.color.r, cmd.color.g, cmd.color.b, cmd.color.a);
+      SDL_RenderFillRectF(sdl, &r);
+    }
+    list.cmds.push_back(cmd);
+  }
+  target->execute(list);
+  std::vector<std::uint32_t> ours(w * h), theirs(w * h);
+  ASSERT_EQ(SDL_RenderReadPixels(static_cast<SDL_Renderer*>(target->nativeRenderer()), nullptr,
+                                 SDL_PIXELFORMAT_ARGB8888, ours.data(), w * 4),
+            0);
+  ASSERT_EQ(SDL_RenderReadPixels(sdl, nullptr, SDL_PIXELFORMAT_ARGB8888, theirs.data(), w * 4), 0);
+  int differ = 0;
+  for (std::size_t i = 0; i < ours.size(); ++i) differ += ours[i] != theirs[i];
+  EXPECT_EQ(differ, 0);
+  SDL_DestroyRenderer(sdl);
+  SDL_FreeSurface(plain);
 }
 
 // A camera and one sprite, drawn offscreen at the default 540 x 960.
