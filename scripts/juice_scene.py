@@ -89,7 +89,8 @@ def call(c, target=None, arg=None):
 
 
 # The shade behind panels: a plain rectangle of the colour of sprites/ui/dim.svg
-# (black at 0.6). Drawn as a fill it gives the same pixels at half the cost of
+# (black at 0.6). Drawn as a fill it gives the picture's pixels (while a panel
+# fades in, within one step of 255 in alpha) for a fraction of the cost of
 # stretching a picture over the whole screen.
 DIM = "#00000099"
 
