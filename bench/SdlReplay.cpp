@@ -12,8 +12,12 @@ void replay(SDL_Renderer* r, const std::vector<SDL_Texture*>& tex, const DrawLis
     SDL_Texture* t = c.texture >= 0 ? tex[static_cast<std::size_t>(c.texture)] : nullptr;
     switch (c.kind) {
       case DrawCmd::Kind::Fill:
+        // An opaque colour is written, not blended, as the engine does: the
+        // same pixels by SDL's cheapest path.
         SDL_SetRenderDrawColor(r, c.color.r, c.color.g, c.color.b, c.color.a);
+        if (c.color.a == 255) SDL_SetRenderDrawBlendMode(r, SDL_BLENDMODE_NONE);
         SDL_RenderFillRectF(r, &dst);
+        if (c.color.a == 255) SDL_SetRenderDrawBlendMode(r, SDL_BLENDMODE_BLEND);
         break;
       case DrawCmd::Kind::Copy:
         SDL_SetTextureColorMod(t, c.color.r, c.color.g, c.color.b);

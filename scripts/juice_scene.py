@@ -88,9 +88,16 @@ def call(c, target=None, arg=None):
     return b
 
 
+# The shade behind panels: a plain rectangle of the colour of sprites/ui/dim.svg
+# (black at 0.6). Drawn as a fill it gives the picture's pixels (while a panel
+# fades in, within one step of 255 in alpha) for a fraction of the cost of
+# stretching a picture over the whole screen.
+DIM = "#00000099"
+
+
 def swallow(name="Dim"):
     """A full-screen shade that takes taps, so that they never reach the knife."""
-    return obj(name, [stretch(), comp("Image", sprite=UI + "dim.svg"), comp("Button", onClick=[])])
+    return obj(name, [stretch(), comp("Image", color=DIM), comp("Button", onClick=[])])
 
 
 # ---------------------------------------------------------------- world
@@ -322,7 +329,7 @@ def panels():
         button("NoThanks", "button_grey", [-215, -170], [420, 140], [call("ButtonManager.NoThanks")], "NO THANKS",
                caption_size=46, extra=[comp("ButtonManager")]),
     ], "gameover")
-    exit_menu = obj("ExitMenu", [stretch(), comp("Image", sprite=UI + "dim.svg"), comp("Button", onClick=[])], [
+    exit_menu = obj("ExitMenu", [stretch(), comp("Image", color=DIM), comp("Button", onClick=[])], [
         obj("Box", [rect(size=[1000, 560]), comp("Image", sprite=UI + "panel_wide.svg", raycastTarget=False),
                     comp("Animator", controller=ANIM + "pop.json")], [
             label("Question", "LEAVE THIS LEVEL?", 64, [0, 95], [860, 110], color="#5a3a22", outline=False),

@@ -48,14 +48,28 @@ bool JuiceBot::click(World& world, GameObject* panel, const char* call) {
   return false;
 }
 
+const std::vector<JuiceBot::Target>& JuiceBot::targetsOf(GameObject& cluster) {
+  bool same = cluster.handle() == cluster_ && cluster.childCount() == targets_.size();
+  for (std::size_t i = 0; same && i < targets_.size(); ++i) same = cluster.child(i)->handle() == targets_[i].object;
+  if (same) return targets_;
+  cluster_ = cluster.handle();
+  targets_.clear();
+  for (std::size_t i = 0; i < cluster.childCount(); ++i) {
+    GameObject& target = *cluster.child(i);
+    targets_.push_back({target.handle(), target.getComponent<Collider2D>()});
+  }
+  return targets_;
+}
+
 bool JuiceBot::throwWillCut(World& world, GameObject& cluster) {
   const Vec3 c = cluster.transform().position();
   const float dt = std::max(world.time().deltaTime, 1e-3f);
   bool cut = false;
   seenNext_.clear();
-  for (std::size_t i = 0; i < cluster.childCount(); ++i) {
+  const std::vector<Target>& targets = targetsOf(cluster);
+  for (std::size_t i = 0; i < targets.size(); ++i) {
     GameObject& target = *cluster.child(i);
-    auto* collider = target.getComponent<Collider2D>();
+    Collider2D* collider = targets[i].collider.get();
     if (!collider || !collider->isActiveAndEnabled()) continue;  // already cut
     const Vec3 p = target.transform().position();
     const float r = std::hypot(p.x - c.x, p.y - c.y);

@@ -16,6 +16,7 @@
 
 namespace tb {
 
+class Collider2D;
 class GameManager;
 class GameObject;
 class KnifeScript;
@@ -54,6 +55,16 @@ class JuiceBot : public Module {
   double switchAfter_ = 0;
   double loadedAt_ = 0;  // unscaled seconds
   std::vector<Seen> seen_, seenNext_;
+  // The cluster's targets and their colliders, looked up again only when the
+  // cluster or its children change: a component search per target every
+  // frame would cost more than the aim itself.
+  struct Target {
+    Handle object;
+    Ref<Collider2D> collider;
+  };
+  const std::vector<Target>& targetsOf(GameObject& cluster);
+  Handle cluster_;
+  std::vector<Target> targets_;
 };
 
 }  // namespace tb

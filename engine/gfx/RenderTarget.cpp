@@ -74,12 +74,28 @@ struct RenderTarget::Impl {
     int owners = 0;
   };
   std::unordered_map<std::string, SharedText> shared;
-  // What each owner shows: its key into `shared`.
-  std::unordered_map<std::uint64_t, std::string> texts;
+  // What each owner shows, and its key into `shared`. The parts are kept
+  // apart so that an unchanged text is recognised without making its key:
+  // texts are asked for every frame.
+  struct Owner {
+    std::string content, font;
+    int px = 0, wrap = 0;
+    std::string name;
+    SharedText* shown = nullptr;  // shared[name], which lives while it has owners
+    // The same text at the other sizes it was shown at, oldest first, kept
+    // while the content stays: a panel that pops in scales its texts through
+    // the same sizes every time it opens, and would render each again.
+    std::vector<std::string> sizes;
+  };
+  static constexpr std::size_t sizesKept = 16;
+  std::unordered_map<std::uint64_t, Owner> texts;
   std::map<std::pair<std::string, int>, TTF_Font*> fonts;
   std::map<std::string, std::string> fontFiles;
   TextureInfo dot;
   bool ttf = false;
+  // The clip execute() set last; none: the whole target.
+  bool clipped = false;
+  SDL_Rect clip{};
 
   ~Impl() {
     for (SDL_Texture* t : textures)
@@ -114,6 +130,30 @@ struct RenderTarget::Impl {
     return out.id;
   }
 
+  // A translucent fill on an offscreen surface, written here rather than by
+  // SDL's software renderer: the very pixels its blend gives (the same rect,
+  // clip and integer arithmetic), several times faster. A panel's full-screen
+  // shade is otherwise a third of its frame.
+  void blendFill(const SDL_FRect& f, Rgba c) {
+    SDL_RenderFlush(renderer);  // what is queued before it lands first
+    SDL_Rect rect{int(f.x), int(f.y), std::max(int(f.w), 1), std::max(int(f.h), 1)};
+    SDL_Rect bounds{0, 0, surface->w, surface->h};
+    if (clipped && !SDL_IntersectRect(&bounds, &clip, &bounds)) return;
+    if (!SDL_IntersectRect(&rect, &bounds, &rect) || SDL_LockSurface(surface) != 0) return;
+    const std::uint32_t a = c.a, inva = 255 - a;
+    const std::uint32_t r = c.r * a / 255, g = c.g * a / 255, b = c.b * a / 255;
+    for (int y = rect.y; y < rect.y + rect.h; ++y) {
+      auto* row = reinterpret_cast<std::uint32_t*>(static_cast<Uint8*>(surface->pixels) + y * surface->pitch) + rect.x;
+      for (int x = 0; x < rect.w; ++x) {
+        const std::uint32_t p = row[x];
+        const std::uint32_t pa = inva * (p >> 24) / 255 + a, pr = inva * ((p >> 16) & 0xFF) / 255 + r,
+                            pg = inva * ((p >> 8) & 0xFF) / 255 + g, pb = inva * (p & 0xFF) / 255 + b;
+        row[x] = (pa << 24) | (pr << 16) | (pg << 8) | pb;
+      }
+    }
+    SDL_UnlockSurface(surface);
+  }
+
   void release(TextureInfo& t) {
     if (t.id >= 0 && textures[static_cast<std::size_t>(t.id)]) {
       SDL_DestroyTexture(textures[static_cast<std::size_t>(t.id)]);
@@ -129,6 +169,12 @@ struct RenderTarget::Impl {
     if (it == shared.end() || --it->second.owners > 0) return;
     release(it->second.tex);
     shared.erase(it);
+  }
+
+  void letGo(Owner& o) {
+    unshare(o.name);
+    for (const std::string& n : o.sizes) unshare(n);
+    o.sizes.clear();
   }
 
   TTF_Font* font(const std::string& name, int px) {
@@ -234,17 +280,40 @@ TextureInfo RenderTarget::text(std::uint64_t key, const std::string& content, co
     forgetText(key);
     return {};
   }
+  auto [owner, fresh] = impl_->texts.try_emplace(key);
+  Impl::Owner& o = owner->second;
+  if (!fresh && o.px == px && o.wrap == wrapWidth && o.content == content && o.font == font) return o.shown->tex;
   std::string name = content;
   name.push_back('\0');
   name += font;
   name.push_back('\0');
   name += std::to_string(px) + ":" + std::to_string(wrapWidth);
-  auto [owner, fresh] = impl_->texts.try_emplace(key);
-  if (!fresh && owner->second == name) return impl_->shared[name].tex;
+  if (!fresh && o.content == content && o.font == font) {
+    // Another size of the same text: the one shown so far is kept.
+    auto kept = std::find(o.sizes.begin(), o.sizes.end(), name);
+    if (kept != o.sizes.end()) {
+      std::swap(*kept, o.name);
+      o.px = px;
+      o.wrap = wrapWidth;
+      o.shown = &impl_->shared[o.name];
+      return o.shown->tex;
+    }
+    if (o.sizes.size() == Impl::sizesKept) {
+      impl_->unshare(o.sizes.front());
+      o.sizes.erase(o.sizes.begin());
+    }
+    o.sizes.push_back(std::move(o.name));
+  } else if (!fresh) {
+    impl_->letGo(o);
+  }
   Impl::SharedText& e = impl_->shared[name];
   ++e.owners;
-  if (!fresh) impl_->unshare(owner->second);
-  owner->second = std::move(name);
+  o.content = content;
+  o.font = font;
+  o.px = px;
+  o.wrap = wrapWidth;
+  o.name = std::move(name);
+  o.shown = &e;
   if (e.tex.id >= 0) return e.tex;
   TTF_Font* f = impl_->font(font, px);
   if (!f) return e.tex;
@@ -261,14 +330,14 @@ TextureInfo RenderTarget::text(std::uint64_t key, const std::string& content, co
 void RenderTarget::forgetText(std::uint64_t key) {
   auto it = impl_->texts.find(key);
   if (it == impl_->texts.end()) return;
-  impl_->unshare(it->second);
+  impl_->letGo(it->second);
   impl_->texts.erase(it);
 }
 
 void RenderTarget::forgetTexts(const std::function<bool(std::uint64_t key)>& gone) {
   for (auto it = impl_->texts.begin(); it != impl_->texts.end();) {
     if (gone(it->first)) {
-      impl_->unshare(it->second);
+      impl_->letGo(it->second);
       it = impl_->texts.erase(it);
     } else {
       ++it;
@@ -314,8 +383,17 @@ void RenderTarget::execute(const DrawList& list) {
     SDL_Texture* t = c.texture >= 0 ? impl_->textures[static_cast<std::size_t>(c.texture)] : nullptr;
     switch (c.kind) {
       case DrawCmd::Kind::Fill:
+        // Blending an opaque colour gives that colour exactly, at several
+        // times the cost of writing it: a full-screen clear is a third of a
+        // frame on a software renderer.
+        if (c.color.a < 255 && impl_->surface) {
+          impl_->blendFill(dst, c.color);
+          break;
+        }
         SDL_SetRenderDrawColor(r, c.color.r, c.color.g, c.color.b, c.color.a);
+        if (c.color.a == 255) SDL_SetRenderDrawBlendMode(r, SDL_BLENDMODE_NONE);
         SDL_RenderFillRectF(r, &dst);
+        if (c.color.a == 255) SDL_SetRenderDrawBlendMode(r, SDL_BLENDMODE_BLEND);
         break;
       case DrawCmd::Kind::Copy:
         if (!t) break;
@@ -337,14 +415,18 @@ void RenderTarget::execute(const DrawList& list) {
         SDL_Rect clip{int(std::floor(c.dst.x)), int(std::floor(c.dst.y)), int(std::ceil(c.dst.w)),
                       int(std::ceil(c.dst.h))};
         SDL_RenderSetClipRect(r, &clip);
+        impl_->clipped = true;
+        impl_->clip = clip;
         break;
       }
       case DrawCmd::Kind::Unclip:
         SDL_RenderSetClipRect(r, nullptr);
+        impl_->clipped = false;
         break;
     }
   }
   SDL_RenderSetClipRect(r, nullptr);
+  impl_->clipped = false;
 }
 
 void RenderTarget::present() {

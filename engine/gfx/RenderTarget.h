@@ -53,7 +53,9 @@ class RenderTarget {
   TextureInfo picture(const PictureInfo& picture, int pictureId, int w, int h);
   // The text rendered in `font` at `px` pixels, wrapped at `wrapWidth` (0: one
   // line). `key` names the text's owner: it is rendered again only when the
-  // owner's content, font, size or wrap width changes.
+  // owner's content or font changes, or at a size or wrap width the owner has
+  // not shown since then (a few such sizes are kept per owner, so that a text
+  // scaled by an animation renders each size once).
   // Owners showing the same content, font, size and wrap width share one
   // texture.
   TextureInfo text(std::uint64_t key, const std::string& content, const std::string& font, int px, int wrapWidth);

@@ -4,6 +4,10 @@
 // child i - 1, at y 1.8) and names them "FruitContainer" + i; child 0 keeps
 // its place and name. There is no scene editor here, so it runs in play only.
 
+#include <cstdint>
+#include <vector>
+
+#include "engine/core/Handle.h"
 #include "engine/core/TypeInfo.h"
 
 namespace tb {
@@ -11,6 +15,17 @@ namespace tb {
 class ExecuteInEdit : public Component {
  public:
   void update() override;
+
+ private:
+  // The children as the last pass left them: while the same objects stand in
+  // the same order and no pose of theirs (or of an ancestor) has been written
+  // since, every place still holds and the pass only checks the names.
+  struct Placed {
+    Handle object;
+    std::uint64_t worldStamp = 0;
+  };
+  bool unmoved() const;
+  std::vector<Placed> placed_;
 };
 
 }  // namespace tb

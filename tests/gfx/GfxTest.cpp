@@ -1,6 +1,9 @@
+#include <SDL.h>
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdint>
+#include <vector>
 
 #include "engine/gfx/Camera.h"
 #include "engine/gfx/CameraShaker.h"
@@ -34,6 +37,84 @@ TEST(Letterbox, FitsTheReferenceAndCentresIt) {
     EXPECT_FLOAT_EQ(r.w, c.expected.w);
     EXPECT_FLOAT_EQ(r.h, c.expected.h);
   }
+}
+
+TEST(Fills, AnOpaqueColourIsWrittenAsItIsAndATranslucentOneBlends) {
+  auto target = RenderTarget::offscreen(8, 4, TB_SOURCE_ROOT);
+  ASSERT_TRUE(target);
+  DrawList list;
+  auto fill = [&](PixelRect r, Rgba c) {
+    DrawCmd cmd;
+    cmd.kind = DrawCmd::Kind::Fill;
+    cmd.dst = r;
+    cmd.color = c;
+    list.cmds.push_back(cmd);
+  };
+  fill({0, 0, 8, 4}, {10, 20, 200, 255});
+  fill({0, 0, 4, 4}, {250, 0, 0, 128});   // over the blue
+  fill({4, 0, 4, 4}, {0, 240, 30, 255});  // replaces it
+  fill({6, 0, 2, 4}, {0, 0, 0, 0});       // changes nothing
+  target->execute(list);
+  std::uint32_t px[8 * 4] = {};
+  ASSERT_EQ(SDL_RenderReadPixels(static_cast<SDL_Renderer*>(target->nativeRenderer()), nullptr,
+                                 SDL_PIXELFORMAT_ARGB8888, px, 8 * 4),
+            0);
+  const std::uint32_t left = px[1 * 8 + 1], right = px[2 * 8 + 7];
+  EXPECT_EQ(left >> 24, 0xFFu);
+  EXPECT_NEAR(double((left >> 16) & 0xFF), 250 * 128 / 255.0 + 10 * 127 / 255.0, 2);
+  EXPECT_NEAR(double(left & 0xFF), 200 * 127 / 255.0, 2);
+  EXPECT_EQ(right, 0xFF00F01Eu);
+  EXPECT_EQ(px[0 * 8 + 5], 0xFF00F01Eu);
+}
+
+TEST(Fills, GiveThePixelsOfSdlsOwnBlendWhateverTheRectColourAndClip) {
+  constexpr int w = 37, h = 23;
+  auto target = RenderTarget::offscreen(w, h, TB_SOURCE_ROOT);
+  ASSERT_TRUE(target);
+  SDL_Surface* plain = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_ARGB8888);
+  SDL_Renderer* sdl = SDL_CreateSoftwareRenderer(plain);
+  ASSERT_TRUE(sdl);
+  SDL_SetRenderDrawBlendMode(sdl, SDL_BLENDMODE_BLEND);
+  DrawList list;
+  std::uint32_t seed = 12345;
+  auto next = [&](int n) {
+    seed = seed * 1664525u + 1013904223u;
+    return int((seed >> 8) % std::uint32_t(n));
+  };
+  for (int i = 0; i < 300; ++i) {
+    DrawCmd cmd;
+    cmd.dst = {float(next(60) - 10) + float(next(100)) / 100, float(next(40) - 8) + float(next(100)) / 100,
+               float(next(30)) + float(next(100)) / 100, float(next(20)) + float(next(100)) / 100};
+    if (cmd.dst.w <= 0 || cmd.dst.h <= 0) continue;
+    const SDL_FRect r{cmd.dst.x, cmd.dst.y, cmd.dst.w, cmd.dst.h};
+    if (next(8) == 0) {
+      cmd.kind = DrawCmd::Kind::Clip;
+      SDL_Rect clip{int(std::floor(r.x)), int(std::floor(r.y)), int(std::ceil(r.w)), int(std::ceil(r.h))};
+      SDL_RenderSetClipRect(sdl, &clip);
+    } else if (next(8) == 0) {
+      cmd.kind = DrawCmd::Kind::Unclip;
+      SDL_RenderSetClipRect(sdl, nullptr);
+    } else {
+      cmd.kind = DrawCmd::Kind::Fill;
+      const int alphas[] = {0, 1, 77, 128, 153, 254, 255};
+      cmd.color = {std::uint8_t(next(256)), std::uint8_t(next(256)), std::uint8_t(next(256)),
+                   std::uint8_t(next(3) == 0 ? alphas[next(7)] : next(256))};
+      SDL_SetRenderDrawColor(sdl, cmd.color.r, cmd.color.g, cmd.color.b, cmd.color.a);
+      SDL_RenderFillRectF(sdl, &r);
+    }
+    list.cmds.push_back(cmd);
+  }
+  target->execute(list);
+  std::vector<std::uint32_t> ours(w * h), theirs(w * h);
+  ASSERT_EQ(SDL_RenderReadPixels(static_cast<SDL_Renderer*>(target->nativeRenderer()), nullptr,
+                                 SDL_PIXELFORMAT_ARGB8888, ours.data(), w * 4),
+            0);
+  ASSERT_EQ(SDL_RenderReadPixels(sdl, nullptr, SDL_PIXELFORMAT_ARGB8888, theirs.data(), w * 4), 0);
+  int differ = 0;
+  for (std::size_t i = 0; i < ours.size(); ++i) differ += ours[i] != theirs[i];
+  EXPECT_EQ(differ, 0);
+  SDL_DestroyRenderer(sdl);
+  SDL_FreeSurface(plain);
 }
 
 // A camera and one sprite, drawn offscreen at the default 540 x 960.
@@ -116,6 +197,30 @@ TEST_F(Drawing, TextsOfRemovedObjectsAreLetGoAndEqualTextsShareATexture) {
   EXPECT_EQ(last.texts, one.texts);
   EXPECT_EQ(last.liveTextures, one.liveTextures);
   EXPECT_LE(last.textureSlots, one.textureSlots + 1);
+}
+
+TEST_F(Drawing, ATextScaledByAnAnimationRendersEachSizeOnceUntilItsContentChanges) {
+  GameObject& canvas = tw.build(R"({"name": "Canvas", "components": [{"type": "Canvas"}],
+      "children": [{"name": "Title", "components": [{"type": "Text", "text": "LEVEL COMPLETE!"}]}]})");
+  auto* text = canvas.child(0)->getComponent<Text>();
+  render.drawFrame(w, target());
+  const RenderTarget::CacheSizes before = target().cacheSizes();
+  const auto renders = RenderStats::textRenders;
+  const int pop[] = {32, 36, 42, 44, 38};  // a panel opening: grows, overshoots, settles
+  for (int open = 0; open < 3; ++open)
+    for (int size : pop) {
+      text->fontSize = size;
+      render.drawFrame(w, target());
+    }
+  EXPECT_EQ(RenderStats::textRenders, renders + 5) << "each size once, however often the panel opens";
+  text->text = "MISSED!";
+  render.drawFrame(w, target());
+  EXPECT_EQ(RenderStats::textRenders, renders + 6);
+  EXPECT_EQ(target().cacheSizes().liveTextures, before.liveTextures) << "the sizes of the old content are let go";
+  w.destroyNow(canvas);
+  tw.frames(1);
+  render.drawFrame(w, target());
+  EXPECT_EQ(target().cacheSizes().liveTextures, before.liveTextures - 1);
 }
 
 TEST_F(Drawing, APulsingSpriteSettlesOnAFewTextures) {

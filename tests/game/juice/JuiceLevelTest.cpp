@@ -164,11 +164,26 @@ TEST_F(JuiceLevel, OneKnifeCuttingThreeTargetsScoresOneTwoThreeAndTheirPiecesTur
   load();
   // The storage lines its templates up in a row at the height clusters are placed.
   GameObject* storage = gm->FruitStorage.get();
-  for (std::size_t i = 1; i < storage->childCount(); ++i) {
-    EXPECT_FLOAT_EQ(storage->child(i)->transform().position().x, -5.0f * static_cast<float>(i));
-    EXPECT_FLOAT_EQ(storage->child(i)->transform().position().y, 1.8f);
-    EXPECT_EQ(storage->child(i)->name(), "FruitContainer" + std::to_string(i));
-  }
+  auto linedUp = [&](const char* when, float first = 0) {
+    for (std::size_t i = 1; i < storage->childCount(); ++i) {
+      EXPECT_FLOAT_EQ(storage->child(i)->transform().position().x, first - 5.0f * static_cast<float>(i)) << when;
+      EXPECT_FLOAT_EQ(storage->child(i)->transform().position().y, 1.8f) << when;
+      EXPECT_EQ(storage->child(i)->name(), "FruitContainer" + std::to_string(i)) << when;
+    }
+  };
+  linedUp("at start");
+  // Moved or renamed, a template is back in line at the next frame.
+  storage->child(1)->transform().setPosition({3, -2, 0});
+  storage->child(2)->setName("Moved");
+  tw.frames(1);
+  linedUp("after a move and a rename");
+  // The others follow the first.
+  storage->child(0)->transform().setPosition({2, 1.8f, 0});
+  tw.frames(1);
+  linedUp("after the first moved", 2);
+  storage->child(0)->transform().setPosition({0, 1.8f, 0});
+  tw.frames(1);
+  linedUp("after the first moved back");
   knife->autoLoadNext();
   tw.frames(2);
   GameObject* cluster = gm->activeFruitCont.get();
