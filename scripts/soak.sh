@@ -32,7 +32,21 @@ pid=$!
 start=$(date +%s)
 samples=()
 rss_start=""
-rss() { awk '/^VmRSS:/ { print $2 }' "/proc/$pid/status" 2> /dev/null || true; }
+# A sample is the least of five reads 50 ms apart: the software renderer's
+# scratch surfaces (a screen-sized one for every sprite turned in a camera
+# shake) live for a part of a frame, and a single read that lands on one
+# would count a few megabytes that are gone a moment later. Memory kept is in
+# every read.
+rss() {
+  local least="" now i
+  for i in 1 2 3 4 5; do
+    now=$(awk '/^VmRSS:/ { print $2 }' "/proc/$pid/status" 2> /dev/null || true)
+    [ -n "$now" ] || break
+    if [ -z "$least" ] || [ "$now" -lt "$least" ]; then least=$now; fi
+    [ "$i" = 5 ] || sleep 0.05
+  done
+  echo "$least"
+}
 while kill -0 "$pid" 2> /dev/null; do
   sleep 10
   now=$(rss)
