@@ -6,6 +6,7 @@
 #include <cstdlib>
 #include <filesystem>
 
+#include "app/HeapTuning.h"
 #include "app/Modules.h"
 #include "engine/base/DateTime.h"
 #include "engine/base/Log.h"
@@ -69,6 +70,7 @@ App::App(Options options) : options_(std::move(options)) {}
 App::~App() = default;
 
 int App::init() {
+  tuneHeap();
   if (!options_.headless && !displayAvailable()) {
     options_.headless = true;
     options_.headlessForced = true;

@@ -6,9 +6,12 @@
 # Samples the process's RSS every 10 s and ends with one line
 #   SOAK minutes=.. frames=.. scenes=.. rss_start=.. rss_end=.. growth=..% errors=..
 # Passes (exit 0) when the game ended normally, RSS grew by at most 2 % from
-# minute 1 (the first sample past 60 s; in a run shorter than 3 minutes, the
-# sample a third of the way through, once both games have loaded) to the end,
-# and no error line but the ads' was logged.
+# minute 1 (the first sample past 60 s of play; in a run shorter than 3
+# minutes, the first past half of it, once both games have been played to a
+# game over and back) to the end, and no error line but the ads' was logged.
+# Seconds of play are the game's own, read from the recording as it is
+# written, so that a slow or loaded machine measures from the same point of
+# play.
 # Usage: scripts/soak.sh [MINUTES] [path/to/twinblade]   (default 10 minutes)
 set -euo pipefail
 here=$(cd "$(dirname "$0")" && pwd)
@@ -22,6 +25,9 @@ short=$(awk -v m="$minutes" 'BEGIN { print (m < 3) ? 1 : 0 }')
 # often, so that both games load again and again within them too.
 switch=45
 [ "$short" = 1 ] && switch=8
+# Seconds of play from which growth counts.
+mark=60
+[ "$short" = 1 ] && mark=$(awk -v s="$seconds" 'BEGIN { print s / 2 }')
 # Drawing costs about a real-time frame headless; the game's own clock runs
 # the length, and the sampling follows the wall clock.
 SDL_VIDEODRIVER=${SDL_VIDEODRIVER:-dummy} SDL_AUDIODRIVER=${SDL_AUDIODRIVER:-dummy} \
@@ -29,24 +35,41 @@ SDL_VIDEODRIVER=${SDL_VIDEODRIVER:-dummy} SDL_AUDIODRIVER=${SDL_AUDIODRIVER:-dum
   --settings "$here/soak/settings.json" --data-dir "$work/data" --log "$work/log" --record "$work/input.txt" \
   --dump "$work/dump.json" > /dev/null 2>&1 &
 pid=$!
-start=$(date +%s)
 samples=()
 rss_start=""
-rss() { awk '/^VmRSS:/ { print $2 }' "/proc/$pid/status" 2> /dev/null || true; }
+# A sample is the least of five reads 50 ms apart: the software renderer's
+# scratch surfaces (a screen-sized one for every sprite turned in a camera
+# shake) live for a part of a frame, and a single read that lands on one
+# would count a few megabytes that are gone a moment later. Memory kept is in
+# every read.
+rss() {
+  local least="" now i
+  for i in 1 2 3 4 5; do
+    now=$(awk '/^VmRSS:/ { print $2 }' "/proc/$pid/status" 2> /dev/null || true)
+    [ -n "$now" ] || break
+    if [ -z "$least" ] || [ "$now" -lt "$least" ]; then least=$now; fi
+    [ "$i" = 5 ] || sleep 0.05
+  done
+  echo "$least"
+}
 while kill -0 "$pid" 2> /dev/null; do
   sleep 10
   now=$(rss)
   [ -n "$now" ] || break
   samples+=("$now")
-  # The first sample past a minute: the start-up's own growth is not a leak.
-  if [ -z "$rss_start" ] && [ $(($(date +%s) - start)) -ge 60 ]; then rss_start=$now; fi
+  # The first sample past minute 1 of play: the start-up's own growth is not
+  # a leak. The recording's last line carries the game time of its event.
+  played=$(tail -n 1 "$work/input.txt" 2> /dev/null | awk '{ t = ($1 == "#") ? $2 : $1; print t + 0 }')
+  if [ -z "$rss_start" ] && awk -v p="${played:-0}" -v m="$mark" 'BEGIN { exit !(p >= m) }'; then
+    rss_start=$now
+  fi
 done
 status=0
 wait "$pid" || status=$?
 count=${#samples[@]}
 rss_end=0
 [ "$count" -gt 0 ] && rss_end=${samples[$((count - 1))]}
-if [ "$short" = 1 ] || [ -z "$rss_start" ]; then rss_start=${samples[$((count / 3))]:-$rss_end}; fi
+[ -n "$rss_start" ] || rss_start=${samples[$((count / 3))]:-$rss_end}
 frames=$(sed -n 's/^ *"frame": \([0-9]*\),*$/\1/p' "$work/dump.json" 2> /dev/null | head -n 1)
 # The recording notes every scene load.
 scenes=$(grep -cE '^# [0-9.]+ scene ' "$work/input.txt" || true)

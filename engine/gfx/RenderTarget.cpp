@@ -60,6 +60,10 @@ struct RenderTarget::Impl {
   SDL_Window* window = nullptr;
   SDL_Surface* surface = nullptr;
   SDL_Renderer* renderer = nullptr;
+  // The frame in the PNG writer's own pixel order, kept from one screenshot
+  // to the next: a screenshot then makes no screen-sized buffer of its own
+  // (the writer converts any other order into a fresh copy).
+  SDL_Surface* capture = nullptr;
   std::vector<SDL_Texture*> textures;
   std::vector<RenderTarget::Recipe> recipes;
   RenderTarget::Recipe next;  // of the texture being made
@@ -104,6 +108,7 @@ struct RenderTarget::Impl {
       if (f) TTF_CloseFont(f);
     if (renderer) SDL_DestroyRenderer(renderer);
     if (surface) SDL_FreeSurface(surface);
+    if (capture) SDL_FreeSurface(capture);
     if (ttf) TTF_Quit();
   }
 
@@ -434,20 +439,20 @@ void RenderTarget::present() {
 }
 
 bool RenderTarget::savePng(const std::string& file) {
-  SDL_Surface* s = impl_->surface;
-  SDL_Surface* owned = nullptr;
-  if (!s) {
-    int w = width(), h = height();
-    owned = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_ARGB8888);
-    if (!owned ||
-        SDL_RenderReadPixels(impl_->renderer, nullptr, SDL_PIXELFORMAT_ARGB8888, owned->pixels, owned->pitch) != 0) {
-      if (owned) SDL_FreeSurface(owned);
-      return false;
-    }
-    s = owned;
+  const int w = width(), h = height();
+  SDL_Surface*& c = impl_->capture;
+  if (c && (c->w != w || c->h != h)) {
+    SDL_FreeSurface(c);
+    c = nullptr;
   }
-  bool ok = IMG_SavePNG(s, file.c_str()) == 0;
-  if (owned) SDL_FreeSurface(owned);
+  // RGBA32 is what the PNG writer takes as it is, without a converted copy.
+  if (!c) c = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_RGBA32);
+  const SDL_Surface* s = impl_->surface;
+  bool read = c && (s ? SDL_ConvertPixels(w, h, s->format->format, s->pixels, s->pitch, c->format->format, c->pixels,
+                                          c->pitch) == 0
+                      : SDL_RenderReadPixels(impl_->renderer, nullptr, c->format->format, c->pixels, c->pitch) == 0);
+  if (!read) return false;
+  bool ok = IMG_SavePNG(c, file.c_str()) == 0;
   if (!ok) Log::error("screenshot: cannot write " + file + ": " + SDL_GetError());
   return ok;
 }
