@@ -55,7 +55,7 @@ void World::Internals::teardown(GameObject& root) {
       c->removed_ = true;
       releaseComponentSlot(*c);
     }
-    if (o != &root) o->transform_.parent_ = nullptr;
+    if (o != &root) o->transform_.setParentLink(nullptr);
     o->transform_.children_.clear();
     o->activeInHierarchy_ = false;
     releaseObjectSlot(*o);
