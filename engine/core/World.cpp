@@ -65,7 +65,10 @@ void World::Internals::releaseComponentSlot(Component& c) {
 
 // ---------------------------------------------------------------- modules, posting
 
-void World::addModule(std::unique_ptr<Module> module) { modules_.push_back(std::move(module)); }
+void World::addModule(std::unique_ptr<Module> module) {
+  for (auto& list : stepModules_) list.push_back(module.get());
+  modules_.push_back(std::move(module));
+}
 
 void World::Internals::forEachModule(const std::function<void(Module&)>& step) {
   // By index: a step may create a module on first use, which grows the list.
@@ -87,27 +90,45 @@ void World::post(std::function<void()> work) {
 
 // ---------------------------------------------------------------- the frame
 
+namespace {
+// Calls `call` on every module of `step`'s list, by index: a call may add a
+// module, which joins at the end and is called in this step too. A module
+// whose call reached the base's empty hook leaves the list.
+template <class Call>
+void runStep(std::vector<Module*>& list, FrameStep step, Call&& call) {
+  for (std::size_t i = 0; i < list.size();) {
+    Module& m = *list[i];
+    call(m);
+    if (m.leaves(step))
+      list.erase(list.begin() + static_cast<std::ptrdiff_t>(i));
+    else
+      ++i;
+  }
+}
+}  // namespace
+
 void World::Internals::dispatchFocus(bool gained) {
   forEachModule([&](Module& m) { m.focusChanged(w_, gained); });
-  auto list = w_.focusList_;
-  for (Handle h : list)
-    if (Component* c = w_.component(h); c && c->live_) c->onFocus(gained);
+  // By index over the entries present now: hooks may add to the list.
+  for (std::size_t i = 0, n = w_.focusList_.size(); i < n; ++i)
+    if (Component* c = w_.component(w_.focusList_[i]); c && c->live_) c->onFocus(gained);
 }
 
 void World::Internals::runGuiPass() {
   w_.debugGui_.begin(w_.input_);
-  auto list = w_.guiList_;
-  for (Handle h : list)
-    if (Component* c = w_.component(h); c && c->live_) c->onGui();
+  // By index over the entries present now: hooks may add to the list.
+  for (std::size_t i = 0, n = w_.guiList_.size(); i < n; ++i)
+    if (Component* c = w_.component(w_.guiList_[i]); c && c->live_) c->onGui();
 }
 
 void World::Internals::frame(float realDelta) {
+  auto run = [&](FrameStep step, auto&& call) { runStep(w_.stepModules_[static_cast<std::size_t>(step)], step, call); };
   Time& time = w_.time_;
   time.advance(realDelta);
   w_.clock_.advance(time.unscaledDeltaTime);
 
   // FrameStep::PlatformEvents
-  forEachModule([&](Module& m) { m.platformEvents(w_); });
+  run(FrameStep::PlatformEvents, [&](Module& m) { m.platformEvents(w_); });
   std::vector<std::function<void()>> work;
   {
     std::lock_guard lock(w_.postMutex_);
@@ -118,7 +139,7 @@ void World::Internals::frame(float realDelta) {
   auto focus = w_.input_.focusChanges;
   for (bool gained : focus) dispatchFocus(gained);
   // FrameStep::UiEvents
-  forEachModule([&](Module& m) { m.uiEvents(w_); });
+  run(FrameStep::UiEvents, [&](Module& m) { m.uiEvents(w_); });
   runGuiPass();
   // FrameStep::Starts
   runStarts();
@@ -128,7 +149,7 @@ void World::Internals::frame(float realDelta) {
     // The tolerance keeps float drift from skipping a step at a whole multiple.
     while (w_.physicsAccumulator_ >= Time::fixedDeltaTime - 1e-6f) {
       w_.physicsAccumulator_ -= Time::fixedDeltaTime;
-      forEachModule([&](Module& m) { m.fixedStep(w_, Time::fixedDeltaTime); });
+      run(FrameStep::FixedSteps, [&](Module& m) { m.fixedStep(w_, Time::fixedDeltaTime); });
     }
   }
   // FrameStep::Updates
@@ -136,9 +157,9 @@ void World::Internals::frame(float realDelta) {
   // FrameStep::Scheduled
   w_.scheduler_.run(w_);
   // FrameStep::LateUpdate
-  forEachModule([&](Module& m) { m.lateUpdate(w_); });
+  run(FrameStep::LateUpdate, [&](Module& m) { m.lateUpdate(w_); });
   // FrameStep::Render
-  forEachModule([&](Module& m) { m.render(w_); });
+  run(FrameStep::Render, [&](Module& m) { m.render(w_); });
   // FrameStep::EndFrame
   processRemovals();
   sweepComponents();
@@ -146,7 +167,7 @@ void World::Internals::frame(float realDelta) {
   w_.updates_.compact();
   std::erase_if(w_.focusList_, [&](Handle h) { return w_.component(h) == nullptr; });
   std::erase_if(w_.guiList_, [&](Handle h) { return w_.component(h) == nullptr; });
-  forEachModule([&](Module& m) { m.endFrame(w_); });
+  run(FrameStep::EndFrame, [&](Module& m) { m.endFrame(w_); });
   // The UI and the services take the clicks they know; what is left names nothing.
   for (const auto& path : w_.input_.scriptClicks) Log::error("click: no button at '" + path + "'");
   w_.input_.endFrame();

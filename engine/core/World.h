@@ -5,6 +5,7 @@
 // through it). What the loader, the app and the engine's modules call besides
 // is in WorldInternals.h. The order of the frame: FrameStep (Module.h).
 
+#include <array>
 #include <functional>
 #include <memory>
 #include <mutex>
@@ -193,6 +194,9 @@ class World {
   float physicsAccumulator_ = 0;
 
   std::vector<std::unique_ptr<Module>> modules_;
+  // By FrameStep: the modules still called in that step, in module order.
+  using StepModules = std::array<std::vector<Module*>, static_cast<std::size_t>(FrameStep::EndFrame) + 1>;
+  StepModules stepModules_;
   ScreenCapture capture_;
   std::mutex postMutex_;
   std::vector<std::function<void()>> posted_;
