@@ -38,21 +38,12 @@ World::~World() {
   scheduler_.clear();
   // Tear down without hooks: the app is gone, no game code may run now.
   objects_.forEach([](GameObject& o) { o.removed_ = true; });
+  moduleLookups_.clear();
   modules_.clear();
   gCurrent = nullptr;
 }
 
 // ---------------------------------------------------------------- handles
-
-GameObject* World::object(Handle h) const {
-  GameObject* o = objects_.find(h);
-  return o && !o->removed_ ? o : nullptr;
-}
-
-Component* World::component(Handle h) const {
-  Component* c = components_.find(h);
-  return c && !c->removed_ ? c : nullptr;
-}
 
 void World::Internals::releaseObjectSlot(GameObject& o) {
   w_.graveyard_.push_back(w_.objects_.release(o.handle_));  // freed at the end of the frame
@@ -66,6 +57,7 @@ void World::Internals::releaseComponentSlot(Component& c) {
 // ---------------------------------------------------------------- modules, posting
 
 void World::addModule(std::unique_ptr<Module> module) {
+  moduleLookups_.clear();
   for (auto& list : stepModules_) list.push_back(module.get());
   modules_.push_back(std::move(module));
 }

@@ -11,6 +11,8 @@
 #include <mutex>
 #include <string>
 #include <string_view>
+#include <typeinfo>
+#include <utility>
 #include <vector>
 
 #include "engine/base/DeviceClock.h"
@@ -61,8 +63,14 @@ class World {
   // ---- objects
   // A new active root (or child of `parent`) object, part of the scene at once.
   GameObject& createObject(std::string name, GameObject* parent = nullptr);
-  GameObject* object(Handle h) const;
-  Component* component(Handle h) const;
+  GameObject* object(Handle h) const {
+    GameObject* o = objects_.find(h);
+    return o && !o->removed_ ? o : nullptr;
+  }
+  Component* component(Handle h) const {
+    Component* c = components_.find(h);
+    return c && !c->removed_ ? c : nullptr;
+  }
 
   // A copy of `original` (a template or a live object) at a world position
   // with no rotation, optionally under a parent. Reflected fields are copied,
@@ -122,11 +130,18 @@ class World {
   int sceneIndex() const { return sceneIndex_; }
 
   // ---- modules
+  // The first module that is an M, or null. The answer is kept by type until
+  // a module is added (the library's cast compares type names at every miss).
   template <class M>
   M* findModule() const {
+    const std::type_info* key = &typeid(M);
+    for (const auto& [type, module] : moduleLookups_)
+      if (type == key) return static_cast<M*>(module);
+    M* found = nullptr;
     for (const auto& m : modules_)
-      if (auto* t = dynamic_cast<M*>(m.get())) return t;
-    return nullptr;
+      if ((found = dynamic_cast<M*>(m.get()))) break;
+    moduleLookups_.emplace_back(key, static_cast<void*>(found));
+    return found;
   }
   // The module of type M, created on first use.
   template <class M>
@@ -194,6 +209,7 @@ class World {
   float physicsAccumulator_ = 0;
 
   std::vector<std::unique_ptr<Module>> modules_;
+  mutable std::vector<std::pair<const std::type_info*, void*>> moduleLookups_;  // of findModule, by type
   // By FrameStep: the modules still called in that step, in module order.
   using StepModules = std::array<std::vector<Module*>, static_cast<std::size_t>(FrameStep::EndFrame) + 1>;
   StepModules stepModules_;
