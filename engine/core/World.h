@@ -96,7 +96,7 @@ class World {
   template <class T>
   T* findObjectOfType() const {
     T* found = nullptr;
-    forEachActive([&](GameObject& o) {
+    visitActive([&](GameObject& o) {
       if (!found) found = o.getComponent<T>();
       return found == nullptr;
     });
@@ -105,7 +105,7 @@ class World {
   template <class T>
   std::vector<T*> findObjectsOfType() const {
     std::vector<T*> out;
-    forEachActive([&](GameObject& o) {
+    visitActive([&](GameObject& o) {
       for (T* t : o.getComponents<T>()) out.push_back(t);
       return true;
     });
@@ -120,6 +120,13 @@ class World {
   const std::vector<GameObject*>& roots() const { return roots_; }
   // Visits active objects in tree order while `visit` returns true.
   void forEachActive(const std::function<bool(GameObject&)>& visit) const;
+  // The same with the visit inlined; false when a visit stopped the walk.
+  template <class F>
+  bool visitActive(F&& visit) const {
+    for (GameObject* r : roots_)
+      if (!visitActiveTree(*r, visit)) return false;
+    return true;
+  }
   // Visits every object of the scene, active or not.
   void forEachObject(const std::function<void(GameObject&)>& visit) const;
 
@@ -174,6 +181,14 @@ class World {
   using ScreenCapture = std::function<bool(const std::string& pngFile)>;
 
   void addModule(std::unique_ptr<Module> module);
+  template <class F>
+  static bool visitActiveTree(GameObject& o, F& visit) {
+    if (!o.activeInHierarchy_ || o.removed_) return true;
+    if (!visit(o)) return false;
+    for (GameObject* c : o.transform_.children_)
+      if (!visitActiveTree(*c, visit)) return false;
+    return true;
+  }
 
   Time time_;
   Random random_;
