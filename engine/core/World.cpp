@@ -11,8 +11,6 @@
 namespace tb {
 
 namespace {
-World* gCurrent = nullptr;
-
 // Each world's slots start at a generation of their own, so that a handle kept
 // from an earlier world (a class-wide field in a test run) never names an
 // object of this one.
@@ -22,15 +20,13 @@ std::uint32_t nextFirstGeneration() {
 }
 }  // namespace
 
-World* World::current() { return gCurrent; }
-
 World::World()
     : firstGeneration_(nextFirstGeneration()),
       objects_(firstGeneration_),
       components_(firstGeneration_),
       updates_([](Component& c) -> std::int32_t& { return c.updateIndex_; }) {
-  assert(gCurrent == nullptr && "one World at a time");
-  gCurrent = this;
+  assert(current_ == nullptr && "one World at a time");
+  current_ = this;
   TypeRegistry::instance().captureClassWide();
 }
 
@@ -40,7 +36,7 @@ World::~World() {
   objects_.forEach([](GameObject& o) { o.removed_ = true; });
   moduleLookups_.clear();
   modules_.clear();
-  gCurrent = nullptr;
+  current_ = nullptr;
 }
 
 // ---------------------------------------------------------------- handles

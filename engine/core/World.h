@@ -38,7 +38,7 @@ class World {
   World(const World&) = delete;
   World& operator=(const World&) = delete;
 
-  static World* current();
+  static World* current() { return current_; }
 
   Time& time() { return time_; }
   const Time& time() const { return time_; }
@@ -181,6 +181,7 @@ class World {
   using ScreenCapture = std::function<bool(const std::string& pngFile)>;
 
   void addModule(std::unique_ptr<Module> module);
+  static inline World* current_ = nullptr;
   template <class F>
   static bool visitActiveTree(GameObject& o, F& visit) {
     if (!o.activeInHierarchy_ || o.removed_) return true;
