@@ -7,6 +7,7 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <tuple>
 #include <typeinfo>
 #include <vector>
 
@@ -77,6 +78,34 @@ class GameObject {
     for (const auto& c : components_)
       if (!c->removed_)
         if (auto* t = componentCast<T>(c.get())) out.push_back(t);
+    return out;
+  }
+  // getComponent<T>() for each of the types Ts at once, in one pass over the
+  // list that sorts each component by its type only once.
+  template <class... Ts>
+  std::tuple<Ts*...> firstComponents() const {
+    static_assert(sizeof...(Ts) <= 32);
+    // Which of Ts a complete type is, by the type_info address (as componentCast).
+    struct Entry {
+      const std::type_info* type = nullptr;
+      std::uint32_t kinds = 0;
+    };
+    thread_local std::array<Entry, 64> seen{};
+    std::tuple<Ts*...> out{};
+    for (const auto& c : components_) {
+      if (c->removed_) continue;
+      const std::type_info* type = &typeid(*c);
+      Entry& e = seen[(reinterpret_cast<std::uintptr_t>(type) >> 4) % seen.size()];
+      if (e.type != type) {
+        std::uint32_t kinds = 0, bit = 1;
+        ((kinds |= (dynamic_cast<Ts*>(c.get()) ? bit : 0u), bit <<= 1), ...);
+        e = {type, kinds};
+      }
+      std::uint32_t bit = 1;
+      (((e.kinds & bit) && !std::get<Ts*>(out) ? void(std::get<Ts*>(out) = static_cast<Ts*>(c.get())) : void(),
+        bit <<= 1),
+       ...);
+    }
     return out;
   }
   // This object first, then its descendants in order; inactive ones only when asked.

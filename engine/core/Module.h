@@ -2,7 +2,10 @@
 // A subsystem the frame drives (platform window, UI, physics, animation,
 // rendering, store, services). Each override is called in its step of the
 // frame, in the order modules were added; a module that does not need a step
-// leaves it alone.
+// leaves it alone. The base's empty steps note that they ran: from then on the
+// frame skips that module in that step, so an override must not call them.
+
+#include <cstdint>
 
 namespace tb {
 
@@ -30,18 +33,18 @@ class Module {
 
   // FrameStep::PlatformEvents: read platform input into world.input(); queued
   // main-thread work runs after.
-  virtual void platformEvents(World&) {}
+  virtual void platformEvents(World&) { leave(FrameStep::PlatformEvents); }
   // FrameStep::UiEvents: pointer selection, clicks.
-  virtual void uiEvents(World&) {}
+  virtual void uiEvents(World&) { leave(FrameStep::UiEvents); }
   // FrameStep::FixedSteps: one fixed step of `dt` scaled seconds (sync, step,
   // write back, contacts).
-  virtual void fixedStep(World&, float /*dt*/) {}
+  virtual void fixedStep(World&, float /*dt*/) { leave(FrameStep::FixedSteps); }
   // FrameStep::LateUpdate: animators, particles, camera shake.
-  virtual void lateUpdate(World&) {}
+  virtual void lateUpdate(World&) { leave(FrameStep::LateUpdate); }
   // FrameStep::Render: drawing.
-  virtual void render(World&) {}
+  virtual void render(World&) { leave(FrameStep::Render); }
   // FrameStep::EndFrame: after removals, before a requested scene load.
-  virtual void endFrame(World&) {}
+  virtual void endFrame(World&) { leave(FrameStep::EndFrame); }
 
   // FrameStep::Focus, before the components' focus hooks.
   virtual void focusChanged(World&, bool /*gained*/) {}
@@ -53,6 +56,13 @@ class Module {
   virtual void shutdown(World&) {}
   // Adds or fills top-level keys of the state dump.
   virtual void dump(const World&, Value& /*root*/) const {}
+
+  // Whether the base's empty hook of `step` ran for this module.
+  bool leaves(FrameStep step) const { return (left_ >> static_cast<int>(step) & 1u) != 0; }
+
+ private:
+  void leave(FrameStep step) { left_ |= 1u << static_cast<int>(step); }
+  std::uint32_t left_ = 0;
 };
 
 }  // namespace tb

@@ -13,9 +13,36 @@ std::uint64_t nextStamp() {
   static std::uint64_t counter = 0;
   return ++counter;
 }
+// Starts at 1: a kept pose with epoch 0 was never computed.
+std::uint64_t gHierarchyEpoch = 1;
 }  // namespace
 
 void Transform::touch() { stamp_ = nextStamp(); }
+
+void Transform::setParentLink(GameObject* parent) {
+  parent_ = parent;
+  ++gHierarchyEpoch;
+}
+
+const Transform::WorldPose& Transform::world() const {
+  const std::uint64_t ws = worldStamp();
+  if (worldPoseEpoch_ == gHierarchyEpoch && worldPoseStamp_ == ws) return world_;
+  const glm::mat4 local = glm::translate(glm::mat4(1.0f), localPosition_) * glm::mat4_cast(localRotation_) *
+                          glm::scale(glm::mat4(1.0f), localScale_);
+  if (parent_) {
+    const WorldPose& up = parent_->transform().world();
+    world_.matrix = up.matrix * local;
+    world_.rotation = up.rotation * localRotation_;
+    world_.scale = up.scale * localScale_;
+  } else {
+    world_.matrix = local;
+    world_.rotation = localRotation_;
+    world_.scale = localScale_;
+  }
+  worldPoseStamp_ = ws;
+  worldPoseEpoch_ = gHierarchyEpoch;
+  return world_;
+}
 
 void Transform::setLocalPosition(Vec3 p) {
   localPosition_ = p;
@@ -32,11 +59,7 @@ void Transform::setLocalScale(Vec3 s) {
   touch();
 }
 
-glm::mat4 Transform::localToWorld() const {
-  glm::mat4 local = glm::translate(glm::mat4(1.0f), localPosition_) * glm::mat4_cast(localRotation_) *
-                    glm::scale(glm::mat4(1.0f), localScale_);
-  return parent_ ? parent_->transform().localToWorld() * local : local;
-}
+glm::mat4 Transform::localToWorld() const { return world().matrix; }
 
 Vec3 Transform::position() const {
   return parent_ ? parent_->transform().transformPoint(localPosition_) : localPosition_;
@@ -46,18 +69,18 @@ void Transform::setPosition(Vec3 world) {
   setLocalPosition(parent_ ? parent_->transform().inverseTransformPoint(world) : world);
 }
 
-Quat Transform::rotation() const { return parent_ ? parent_->transform().rotation() * localRotation_ : localRotation_; }
+Quat Transform::rotation() const { return parent_ ? world().rotation : localRotation_; }
 
 void Transform::setRotation(Quat world) {
   setLocalRotation(parent_ ? glm::inverse(parent_->transform().rotation()) * world : world);
 }
 
-Vec3 Transform::lossyScale() const { return parent_ ? parent_->transform().lossyScale() * localScale_ : localScale_; }
+Vec3 Transform::lossyScale() const { return parent_ ? world().scale : localScale_; }
 
-Vec3 Transform::transformPoint(Vec3 local) const { return Vec3(localToWorld() * glm::vec4(local, 1.0f)); }
+Vec3 Transform::transformPoint(Vec3 local) const { return Vec3(world().matrix * glm::vec4(local, 1.0f)); }
 
 Vec3 Transform::inverseTransformPoint(Vec3 world) const {
-  return Vec3(glm::inverse(localToWorld()) * glm::vec4(world, 1.0f));
+  return Vec3(glm::inverse(this->world().matrix) * glm::vec4(world, 1.0f));
 }
 
 void Transform::rotate(Vec3 degrees) { setLocalRotation(localRotation_ * quatFromEuler(degrees)); }

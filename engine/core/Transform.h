@@ -2,6 +2,13 @@
 // Position, rotation and scale relative to the parent, the parent itself and
 // the ordered children. Every write to the local pose stamps the transform so
 // that physics can tell which bodies game code moved.
+//
+// The world pose (matrix, rotation, lossy scale) is kept from its last
+// computation while nothing above or at the transform was written since: it
+// is valid as long as the world stamp and the hierarchy's epoch (bumped by
+// every change of any parent) are those it was computed under. The kept pose
+// is computed exactly as a walk from the root would, so reading it gives the
+// same numbers bit for bit.
 
 #include <cstddef>
 #include <cstdint>
@@ -65,6 +72,16 @@ class Transform {
   friend class GameObject;
   friend class World;
   void touch();
+  // Every write of a parent link goes through here: it makes every kept world
+  // pose stale, the moved object's descendants' included.
+  void setParentLink(GameObject* parent);
+  // The kept world pose, brought up to date first.
+  struct WorldPose {
+    glm::mat4 matrix{1.0f};
+    Quat rotation{1, 0, 0, 0};
+    Vec3 scale{1, 1, 1};
+  };
+  const WorldPose& world() const;
 
   GameObject& owner_;
   GameObject* parent_ = nullptr;
@@ -73,6 +90,9 @@ class Transform {
   Quat localRotation_{1, 0, 0, 0};
   Vec3 localScale_{1, 1, 1};
   std::uint64_t stamp_ = 0;
+  mutable WorldPose world_;
+  mutable std::uint64_t worldPoseStamp_ = 0;
+  mutable std::uint64_t worldPoseEpoch_ = 0;  // 0: never computed
 };
 
 }  // namespace tb

@@ -11,8 +11,6 @@
 namespace tb {
 
 namespace {
-World* gCurrent = nullptr;
-
 // Each world's slots start at a generation of their own, so that a handle kept
 // from an earlier world (a class-wide field in a test run) never names an
 // object of this one.
@@ -22,15 +20,13 @@ std::uint32_t nextFirstGeneration() {
 }
 }  // namespace
 
-World* World::current() { return gCurrent; }
-
 World::World()
     : firstGeneration_(nextFirstGeneration()),
       objects_(firstGeneration_),
       components_(firstGeneration_),
       updates_([](Component& c) -> std::int32_t& { return c.updateIndex_; }) {
-  assert(gCurrent == nullptr && "one World at a time");
-  gCurrent = this;
+  assert(current_ == nullptr && "one World at a time");
+  current_ = this;
   TypeRegistry::instance().captureClassWide();
 }
 
@@ -38,21 +34,12 @@ World::~World() {
   scheduler_.clear();
   // Tear down without hooks: the app is gone, no game code may run now.
   objects_.forEach([](GameObject& o) { o.removed_ = true; });
+  moduleLookups_.clear();
   modules_.clear();
-  gCurrent = nullptr;
+  current_ = nullptr;
 }
 
 // ---------------------------------------------------------------- handles
-
-GameObject* World::object(Handle h) const {
-  GameObject* o = objects_.find(h);
-  return o && !o->removed_ ? o : nullptr;
-}
-
-Component* World::component(Handle h) const {
-  Component* c = components_.find(h);
-  return c && !c->removed_ ? c : nullptr;
-}
 
 void World::Internals::releaseObjectSlot(GameObject& o) {
   w_.graveyard_.push_back(w_.objects_.release(o.handle_));  // freed at the end of the frame
@@ -65,7 +52,11 @@ void World::Internals::releaseComponentSlot(Component& c) {
 
 // ---------------------------------------------------------------- modules, posting
 
-void World::addModule(std::unique_ptr<Module> module) { modules_.push_back(std::move(module)); }
+void World::addModule(std::unique_ptr<Module> module) {
+  moduleLookups_.clear();
+  for (auto& list : stepModules_) list.push_back(module.get());
+  modules_.push_back(std::move(module));
+}
 
 void World::Internals::forEachModule(const std::function<void(Module&)>& step) {
   // By index: a step may create a module on first use, which grows the list.
@@ -87,27 +78,45 @@ void World::post(std::function<void()> work) {
 
 // ---------------------------------------------------------------- the frame
 
+namespace {
+// Calls `call` on every module of `step`'s list, by index: a call may add a
+// module, which joins at the end and is called in this step too. A module
+// whose call reached the base's empty hook leaves the list.
+template <class Call>
+void runStep(std::vector<Module*>& list, FrameStep step, Call&& call) {
+  for (std::size_t i = 0; i < list.size();) {
+    Module& m = *list[i];
+    call(m);
+    if (m.leaves(step))
+      list.erase(list.begin() + static_cast<std::ptrdiff_t>(i));
+    else
+      ++i;
+  }
+}
+}  // namespace
+
 void World::Internals::dispatchFocus(bool gained) {
   forEachModule([&](Module& m) { m.focusChanged(w_, gained); });
-  auto list = w_.focusList_;
-  for (Handle h : list)
-    if (Component* c = w_.component(h); c && c->live_) c->onFocus(gained);
+  // By index over the entries present now: hooks may add to the list.
+  for (std::size_t i = 0, n = w_.focusList_.size(); i < n; ++i)
+    if (Component* c = w_.component(w_.focusList_[i]); c && c->live_) c->onFocus(gained);
 }
 
 void World::Internals::runGuiPass() {
   w_.debugGui_.begin(w_.input_);
-  auto list = w_.guiList_;
-  for (Handle h : list)
-    if (Component* c = w_.component(h); c && c->live_) c->onGui();
+  // By index over the entries present now: hooks may add to the list.
+  for (std::size_t i = 0, n = w_.guiList_.size(); i < n; ++i)
+    if (Component* c = w_.component(w_.guiList_[i]); c && c->live_) c->onGui();
 }
 
 void World::Internals::frame(float realDelta) {
+  auto run = [&](FrameStep step, auto&& call) { runStep(w_.stepModules_[static_cast<std::size_t>(step)], step, call); };
   Time& time = w_.time_;
   time.advance(realDelta);
   w_.clock_.advance(time.unscaledDeltaTime);
 
   // FrameStep::PlatformEvents
-  forEachModule([&](Module& m) { m.platformEvents(w_); });
+  run(FrameStep::PlatformEvents, [&](Module& m) { m.platformEvents(w_); });
   std::vector<std::function<void()>> work;
   {
     std::lock_guard lock(w_.postMutex_);
@@ -118,7 +127,7 @@ void World::Internals::frame(float realDelta) {
   auto focus = w_.input_.focusChanges;
   for (bool gained : focus) dispatchFocus(gained);
   // FrameStep::UiEvents
-  forEachModule([&](Module& m) { m.uiEvents(w_); });
+  run(FrameStep::UiEvents, [&](Module& m) { m.uiEvents(w_); });
   runGuiPass();
   // FrameStep::Starts
   runStarts();
@@ -128,7 +137,7 @@ void World::Internals::frame(float realDelta) {
     // The tolerance keeps float drift from skipping a step at a whole multiple.
     while (w_.physicsAccumulator_ >= Time::fixedDeltaTime - 1e-6f) {
       w_.physicsAccumulator_ -= Time::fixedDeltaTime;
-      forEachModule([&](Module& m) { m.fixedStep(w_, Time::fixedDeltaTime); });
+      run(FrameStep::FixedSteps, [&](Module& m) { m.fixedStep(w_, Time::fixedDeltaTime); });
     }
   }
   // FrameStep::Updates
@@ -136,9 +145,9 @@ void World::Internals::frame(float realDelta) {
   // FrameStep::Scheduled
   w_.scheduler_.run(w_);
   // FrameStep::LateUpdate
-  forEachModule([&](Module& m) { m.lateUpdate(w_); });
+  run(FrameStep::LateUpdate, [&](Module& m) { m.lateUpdate(w_); });
   // FrameStep::Render
-  forEachModule([&](Module& m) { m.render(w_); });
+  run(FrameStep::Render, [&](Module& m) { m.render(w_); });
   // FrameStep::EndFrame
   processRemovals();
   sweepComponents();
@@ -146,7 +155,7 @@ void World::Internals::frame(float realDelta) {
   w_.updates_.compact();
   std::erase_if(w_.focusList_, [&](Handle h) { return w_.component(h) == nullptr; });
   std::erase_if(w_.guiList_, [&](Handle h) { return w_.component(h) == nullptr; });
-  forEachModule([&](Module& m) { m.endFrame(w_); });
+  run(FrameStep::EndFrame, [&](Module& m) { m.endFrame(w_); });
   // The UI and the services take the clicks they know; what is left names nothing.
   for (const auto& path : w_.input_.scriptClicks) Log::error("click: no button at '" + path + "'");
   w_.input_.endFrame();

@@ -5,11 +5,14 @@
 // through it). What the loader, the app and the engine's modules call besides
 // is in WorldInternals.h. The order of the frame: FrameStep (Module.h).
 
+#include <array>
 #include <functional>
 #include <memory>
 #include <mutex>
 #include <string>
 #include <string_view>
+#include <typeinfo>
+#include <utility>
 #include <vector>
 
 #include "engine/base/DeviceClock.h"
@@ -20,7 +23,6 @@
 #include "engine/core/Module.h"
 #include "engine/core/Overlays.h"
 #include "engine/core/Refs.h"
-#include "engine/core/RememberedCast.h"
 #include "engine/core/Scheduler.h"
 #include "engine/core/SlotTable.h"
 #include "engine/core/Time.h"
@@ -36,7 +38,7 @@ class World {
   World(const World&) = delete;
   World& operator=(const World&) = delete;
 
-  static World* current();
+  static World* current() { return current_; }
 
   Time& time() { return time_; }
   const Time& time() const { return time_; }
@@ -61,8 +63,14 @@ class World {
   // ---- objects
   // A new active root (or child of `parent`) object, part of the scene at once.
   GameObject& createObject(std::string name, GameObject* parent = nullptr);
-  GameObject* object(Handle h) const;
-  Component* component(Handle h) const;
+  GameObject* object(Handle h) const {
+    GameObject* o = objects_.find(h);
+    return o && !o->removed_ ? o : nullptr;
+  }
+  Component* component(Handle h) const {
+    Component* c = components_.find(h);
+    return c && !c->removed_ ? c : nullptr;
+  }
 
   // A copy of `original` (a template or a live object) at a world position
   // with no rotation, optionally under a parent. Reflected fields are copied,
@@ -88,7 +96,7 @@ class World {
   template <class T>
   T* findObjectOfType() const {
     T* found = nullptr;
-    forEachActive([&](GameObject& o) {
+    visitActive([&](GameObject& o) {
       if (!found) found = o.getComponent<T>();
       return found == nullptr;
     });
@@ -97,7 +105,7 @@ class World {
   template <class T>
   std::vector<T*> findObjectsOfType() const {
     std::vector<T*> out;
-    forEachActive([&](GameObject& o) {
+    visitActive([&](GameObject& o) {
       for (T* t : o.getComponents<T>()) out.push_back(t);
       return true;
     });
@@ -112,6 +120,13 @@ class World {
   const std::vector<GameObject*>& roots() const { return roots_; }
   // Visits active objects in tree order while `visit` returns true.
   void forEachActive(const std::function<bool(GameObject&)>& visit) const;
+  // The same with the visit inlined; false when a visit stopped the walk.
+  template <class F>
+  bool visitActive(F&& visit) const {
+    for (GameObject* r : roots_)
+      if (!visitActiveTree(*r, visit)) return false;
+    return true;
+  }
   // Visits every object of the scene, active or not.
   void forEachObject(const std::function<void(GameObject&)>& visit) const;
 
@@ -122,13 +137,18 @@ class World {
   int sceneIndex() const { return sceneIndex_; }
 
   // ---- modules
+  // The first module that is an M, or null. The answer is kept by type until
+  // a module is added (the library's cast compares type names at every miss).
   template <class M>
   M* findModule() const {
+    const std::type_info* key = &typeid(M);
+    for (const auto& [type, module] : moduleLookups_)
+      if (type == key) return static_cast<M*>(module);
+    M* found = nullptr;
     for (const auto& m : modules_)
-      // Remembered per module type: components look their module up on every
-      // enable, disable and play.
-      if (auto* t = rememberedCast<M>(m.get())) return t;
-    return nullptr;
+      if ((found = dynamic_cast<M*>(m.get()))) break;
+    moduleLookups_.emplace_back(key, static_cast<void*>(found));
+    return found;
   }
   // The module of type M, created on first use.
   template <class M>
@@ -161,6 +181,15 @@ class World {
   using ScreenCapture = std::function<bool(const std::string& pngFile)>;
 
   void addModule(std::unique_ptr<Module> module);
+  static inline World* current_ = nullptr;
+  template <class F>
+  static bool visitActiveTree(GameObject& o, F& visit) {
+    if (!o.activeInHierarchy_ || o.removed_) return true;
+    if (!visit(o)) return false;
+    for (GameObject* c : o.transform_.children_)
+      if (!visitActiveTree(*c, visit)) return false;
+    return true;
+  }
 
   Time time_;
   Random random_;
@@ -196,6 +225,10 @@ class World {
   float physicsAccumulator_ = 0;
 
   std::vector<std::unique_ptr<Module>> modules_;
+  mutable std::vector<std::pair<const std::type_info*, void*>> moduleLookups_;  // of findModule, by type
+  // By FrameStep: the modules still called in that step, in module order.
+  using StepModules = std::array<std::vector<Module*>, static_cast<std::size_t>(FrameStep::EndFrame) + 1>;
+  StepModules stepModules_;
   ScreenCapture capture_;
   std::mutex postMutex_;
   std::vector<std::function<void()>> posted_;

@@ -104,7 +104,7 @@ void World::Internals::runStarts() {
 void World::Internals::detach(GameObject& o) {
   if (GameObject* p = o.transform_.parent_) {
     std::erase(p->transform_.children_, &o);
-    o.transform_.parent_ = nullptr;
+    o.transform_.setParentLink(nullptr);
   } else {
     std::erase(w_.roots_, &o);
   }
@@ -114,12 +114,12 @@ void World::Internals::reparent(GameObject& o, GameObject* newParent) {
   if (newParent && newParent->removed_) newParent = nullptr;
   if (o.template_ || o.staged_) {
     if (GameObject* p = o.transform_.parent_) std::erase(p->transform_.children_, &o);
-    o.transform_.parent_ = newParent;
+    o.transform_.setParentLink(newParent);
     if (newParent) newParent->transform_.children_.push_back(&o);
     return;
   }
   detach(o);
-  o.transform_.parent_ = newParent;
+  o.transform_.setParentLink(newParent);
   if (newParent)
     newParent->transform_.children_.push_back(&o);
   else

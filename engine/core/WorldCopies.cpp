@@ -41,7 +41,7 @@ GameObject* World::instantiate(const GameObject& original, Vec3 position, GameOb
     for (const auto& f : to->type_->fields)
       if (f.remap) f.remap(*to, remap);
   if (parent) {
-    copy->transform_.parent_ = parent;
+    copy->transform_.setParentLink(parent);
     parent->transform_.children_.push_back(copy);
   }
   copy->transform_.setPosition(position);

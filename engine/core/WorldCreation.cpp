@@ -10,7 +10,7 @@ GameObject& World::Internals::createStaged(std::string name, GameObject* parent)
   GameObject& o = *owned;
   o.handle_ = w_.objects_.allocate(std::move(owned));
   if (parent) {
-    o.transform_.parent_ = parent;
+    o.transform_.setParentLink(parent);
     parent->transform_.children_.push_back(&o);
   }
   return o;
@@ -33,7 +33,7 @@ GameObject& World::createObject(std::string name, GameObject* parent) {
   Internals in(*this);
   GameObject& o = in.createStaged(std::move(name), nullptr);
   if (parent) {
-    o.transform_.parent_ = parent;
+    o.transform_.setParentLink(parent);
     parent->transform_.children_.push_back(&o);
   } else {
     roots_.push_back(&o);

@@ -4,17 +4,7 @@
 
 namespace tb {
 
-void World::forEachActive(const std::function<bool(GameObject&)>& visit) const {
-  std::function<bool(GameObject&)> walk = [&](GameObject& o) {
-    if (!o.activeInHierarchy_ || o.removed_) return true;
-    if (!visit(o)) return false;
-    for (GameObject* c : o.transform_.children_)
-      if (!walk(*c)) return false;
-    return true;
-  };
-  for (GameObject* r : roots_)
-    if (!walk(*r)) return;
-}
+void World::forEachActive(const std::function<bool(GameObject&)>& visit) const { visitActive(visit); }
 
 void World::forEachObject(const std::function<void(GameObject&)>& visit) const {
   std::function<void(GameObject&)> walk = [&](GameObject& o) {
@@ -27,7 +17,7 @@ void World::forEachObject(const std::function<void(GameObject&)>& visit) const {
 
 GameObject* World::findWithTag(std::string_view tag) const {
   GameObject* found = nullptr;
-  forEachActive([&](GameObject& o) {
+  visitActive([&](GameObject& o) {
     if (o.tag_ == tag) found = &o;
     return found == nullptr;
   });
@@ -36,7 +26,7 @@ GameObject* World::findWithTag(std::string_view tag) const {
 
 std::vector<GameObject*> World::findAllWithTag(std::string_view tag) const {
   std::vector<GameObject*> out;
-  forEachActive([&](GameObject& o) {
+  visitActive([&](GameObject& o) {
     if (o.tag_ == tag) out.push_back(&o);
     return true;
   });
@@ -68,7 +58,7 @@ GameObject* World::find(std::string_view nameOrPath) const {
     return o && o->activeInHierarchy_ ? o : nullptr;
   }
   GameObject* found = nullptr;
-  forEachActive([&](GameObject& o) {
+  visitActive([&](GameObject& o) {
     if (o.name_ == nameOrPath) found = &o;
     return found == nullptr;
   });

@@ -55,7 +55,7 @@ void World::Internals::teardown(GameObject& root) {
       c->removed_ = true;
       releaseComponentSlot(*c);
     }
-    if (o != &root) o->transform_.parent_ = nullptr;
+    if (o != &root) o->transform_.setParentLink(nullptr);
     o->transform_.children_.clear();
     o->activeInHierarchy_ = false;
     releaseObjectSlot(*o);
@@ -92,10 +92,12 @@ void World::Internals::sweepComponents() {
 void World::Internals::processRemovals() {
   // A destroy hook may remove more; those due now go in the same pass.
   for (int round = 0; round < 16 && !w_.removals_.empty(); ++round) {
+    // Most frames only wait for removals later on: they split nothing.
+    const double now = w_.time_.time;
+    if (std::none_of(w_.removals_.begin(), w_.removals_.end(), [&](const auto& r) { return r.due <= now; })) break;
     std::vector<PendingRemoval> due;
     std::vector<PendingRemoval> later;
-    for (const auto& r : w_.removals_) (r.due <= w_.time_.time ? due : later).push_back(r);
-    if (due.empty()) break;
+    for (const auto& r : w_.removals_) (r.due <= now ? due : later).push_back(r);
     w_.removals_ = std::move(later);
     for (const auto& r : due) {
       if (r.isComponent) {

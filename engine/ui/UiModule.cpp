@@ -21,9 +21,13 @@ namespace tb {
 namespace {
 
 template <class T>
-T* enabledComponent(const GameObject& o) {
-  T* c = o.getComponent<T>();
+T* enabledOnly(T* c) {
   return c && c->enabled() ? c : nullptr;
+}
+
+template <class T>
+T* enabledComponent(const GameObject& o) {
+  return enabledOnly(o.getComponent<T>());
 }
 
 }  // namespace
@@ -46,11 +50,13 @@ void UiModule::visit(const CanvasPass& pass, GameObject& o, const Frame& parent,
   const Vec3 ls = o.transform().localScale();
   const Vec2 own(ls.x, ls.y);
   const Vec2 pos(o.transform().localPosition());
-  auto* rt = o.getComponent<RectTransform>();
-  auto* grid = enabledComponent<GridLayout>(o);
+  // Each of these is the object's first of its type, as getComponent finds it.
+  auto [rt, grid, canvas, group, image, text, sv] =
+      o.firstComponents<RectTransform, GridLayout, Canvas, PanelGroup, Image, Text, ScrollView>();
+  grid = enabledOnly(grid);
 
   auto place = [&] {
-    if (o.getComponent<Canvas>()) {
+    if (canvas) {
       f.rect = parent.rect;
     } else if (gridParent) {
       const auto& g = *gridParent->getComponent<GridLayout>();
@@ -87,7 +93,7 @@ void UiModule::visit(const CanvasPass& pass, GameObject& o, const Frame& parent,
     f.scrollContent = {};
   }
 
-  auto* group = enabledComponent<PanelGroup>(o);
+  group = enabledOnly(group);
   if (group) {
     f.alpha *= std::clamp(group->alpha, 0.0f, 1.0f);
     f.raycast = f.raycast && group->blocksRaycasts;
@@ -99,12 +105,12 @@ void UiModule::visit(const CanvasPass& pass, GameObject& o, const Frame& parent,
   node.alpha = f.alpha;
   node.raycast = f.raycast;
   node.scale = f.scale.x * pass.scale;
-  auto* image = enabledComponent<Image>(o);
-  auto* text = enabledComponent<Text>(o);
+  image = enabledOnly(image);
+  text = enabledOnly(text);
   node.catches = f.raycast && ((image && image->raycastTarget) || (text && text->raycastTarget) || group);
   out.push_back(node);
 
-  if (auto* sv = enabledComponent<ScrollView>(o)) {
+  if ((sv = enabledOnly(sv))) {
     f.clip = f.clip.intersect(node.rect);
     f.scrollContent = sv->content.handle();
     f.scrollViewHeight = f.rect.height();
@@ -252,15 +258,16 @@ void UiModule::draw(World& world, Painter& painter, const PixelRect& viewport, f
     if (node.alpha <= 0) continue;
     GameObject* o = world.object(node.object);
     if (!o) continue;
-    auto* image = enabledComponent<Image>(*o);
-    auto* text = enabledComponent<Text>(*o);
+    auto [image, text, button, outline] = o->firstComponents<Image, Text, Button, Outline>();
+    image = enabledOnly(image);
+    text = enabledOnly(text);
     if (!image && !text) continue;
     if (node.clip.x != clip.x || node.clip.y != clip.y || node.clip.w != clip.w || node.clip.h != clip.h) {
       clip = node.clip;
       painter.clip(clip);
     }
     Color tint(1, 1, 1, 1);
-    if (auto* b = enabledComponent<Button>(*o))
+    if (auto* b = enabledOnly(button))
       tint = !b->effectiveInteractable()         ? b->disabledColor
              : (held && pressed_ == b->handle()) ? b->pressedColor
                                                  : b->normalColor;
@@ -282,7 +289,7 @@ void UiModule::draw(World& world, Painter& painter, const PixelRect& viewport, f
         painter.text(key, text->text, text->font, px, node.rect, text->alignment, col, text->wrap, offset);
       }
     };
-    if (auto* outline = enabledComponent<Outline>(*o)) {
+    if ((outline = enabledOnly(outline))) {
       const Vec2 d = outline->effectDistance * node.scale;
       for (Vec2 off : {Vec2(d.x, d.y), Vec2(-d.x, d.y), Vec2(d.x, -d.y), Vec2(-d.x, -d.y)})
         drawGraphic(outline->effectColor, off, true);

@@ -214,5 +214,30 @@ INSTANTIATE_TEST_SUITE_P(Cases, InstantiateFromReference,
                                            TemplateCase{"destroyed", true, true, "a destroyed"}),
                          [](const auto& info) { return std::string(info.param.name); });
 
+// One pass for several types answers what getComponent answers for each: the
+// first live component of that type or derived from it.
+TEST(FirstComponents, AreWhatGetComponentFindsForEachType) {
+  TestWorld tw;
+  GameObject& o = tw.world().createObject("Mixed");
+  auto* thrower = o.addComponent<Thrower>();
+  auto* first = o.addComponent<HeavyLauncher>();
+  auto* second = o.addComponent<HeavyLauncher>();
+  auto expectAsGetComponent = [&](const char* when) {
+    SCOPED_TRACE(when);
+    auto [launcher, t, heavy, unlisted] = o.firstComponents<Launcher, Thrower, HeavyLauncher, Unlisted>();
+    EXPECT_EQ(launcher, o.getComponent<Launcher>());
+    EXPECT_EQ(t, o.getComponent<Thrower>());
+    EXPECT_EQ(heavy, o.getComponent<HeavyLauncher>());
+    EXPECT_EQ(unlisted, nullptr);
+  };
+  expectAsGetComponent("all there");
+  EXPECT_EQ(std::get<0>(o.firstComponents<Launcher>()), first);
+  tw.world().destroyNow(*first);
+  expectAsGetComponent("the first launcher removed");
+  EXPECT_EQ(std::get<0>(o.firstComponents<Launcher>()), second);
+  tw.world().destroyNow(*thrower);
+  expectAsGetComponent("the thrower removed");
+}
+
 }  // namespace
 }  // namespace tb::test
