@@ -312,11 +312,33 @@ bool parseExact(std::string_view text, std::string_view format, DateTime& out, s
   return true;
 }
 
-std::string formatRoundTrip(DateTime t) {
-  char buf[48];
-  std::snprintf(buf, sizeof buf, "%04d-%02d-%02dT%02d:%02d:%02d.%07lldZ", t.year(), t.month(), t.day(), t.hour(),
-                t.minute(), t.second(), static_cast<long long>(t.fractionTicks()));
-  return buf;
+std::string formatRoundTrip(DateTime t) { return std::string(roundTripText(t).view()); }
+
+RoundTripText roundTripText(DateTime t) {
+  RoundTripText out;
+  char* p = out.chars.data();
+  // Fixed-width decimal digits, most significant first.
+  const auto digits = [&p](long long v, int count) {
+    for (int i = count - 1; i >= 0; --i, v /= 10) p[i] = static_cast<char>('0' + v % 10);
+    p += count;
+  };
+  const auto put = [&p](char c) { *p++ = c; };
+  const CivilDate date = civilDate(t.ticks());  // years 1 to 9999: always four digits
+  digits(date.year, 4);
+  put('-');
+  digits(date.month, 2);
+  put('-');
+  digits(date.day, 2);
+  put('T');
+  digits(t.hour(), 2);
+  put(':');
+  digits(t.minute(), 2);
+  put(':');
+  digits(t.second(), 2);
+  put('.');
+  digits(t.fractionTicks(), 7);
+  put('Z');
+  return out;
 }
 
 std::string formatLog(DateTime t) {

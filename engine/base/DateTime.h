@@ -17,6 +17,7 @@
 // The whole text must be used, and an impossible date (February 30, hour 24) is
 // refused. The result is the UTC instant: the offset in the text is applied.
 
+#include <array>
 #include <chrono>
 #include <cstdint>
 #include <optional>
@@ -112,6 +113,12 @@ bool parseExact(std::string_view text, std::string_view format, DateTime& out,
                 std::optional<int>* offsetMinutes = nullptr);
 // The UTC round-trip text: "2026-12-23T10:15:00.0000000Z".
 std::string formatRoundTrip(DateTime t);
+// The same text in place, for callers that write it every frame.
+struct RoundTripText {
+  std::array<char, 28> chars;
+  std::string_view view() const { return {chars.data(), chars.size()}; }
+};
+RoundTripText roundTripText(DateTime t);
 // "yyyy/MM/dd HH:mm:ss".
 std::string formatLog(DateTime t);
 

@@ -53,7 +53,7 @@ void TimedRewards::update() {
 }
 
 // The moment the running countdown started, so that a restart resumes it.
-void TimedRewards::saveStart() { progress::setTimedRewardsTime(formatRoundTrip(now + (timer - fullLength()))); }
+void TimedRewards::saveStart() { progress::setTimedRewardsTime(roundTripText(now + (timer - fullLength())).view()); }
 
 void TimedRewards::ClaimReward(int rewardIdx) {
   const Reward* reward = GetReward(rewardIdx);
