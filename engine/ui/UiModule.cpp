@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <tuple>
 
 #include "engine/base/Log.h"
 #include "engine/core/World.h"
@@ -51,7 +52,16 @@ void UiModule::visit(const CanvasPass& pass, GameObject& o, const Frame& parent,
   const Vec2 own(ls.x, ls.y);
   const Vec2 pos(o.transform().localPosition());
   // Each of these is the object's first of its type, as getComponent finds it.
-  auto [rt, grid, canvas, group, image, text, sv] =
+  // Plain variables, not a structured binding: the lambdas below use them,
+  // which the web build's compiler does not allow for bindings.
+  RectTransform* rt;
+  GridLayout* grid;
+  Canvas* canvas;
+  PanelGroup* group;
+  Image* image;
+  Text* text;
+  ScrollView* sv;
+  std::tie(rt, grid, canvas, group, image, text, sv) =
       o.firstComponents<RectTransform, GridLayout, Canvas, PanelGroup, Image, Text, ScrollView>();
   grid = enabledOnly(grid);
 
@@ -258,7 +268,11 @@ void UiModule::draw(World& world, Painter& painter, const PixelRect& viewport, f
     if (node.alpha <= 0) continue;
     GameObject* o = world.object(node.object);
     if (!o) continue;
-    auto [image, text, button, outline] = o->firstComponents<Image, Text, Button, Outline>();
+    Image* image;  // plain variables, used by the lambda below (see layout)
+    Text* text;
+    Button* button;
+    Outline* outline;
+    std::tie(image, text, button, outline) = o->firstComponents<Image, Text, Button, Outline>();
     image = enabledOnly(image);
     text = enabledOnly(text);
     if (!image && !text) continue;
