@@ -66,6 +66,16 @@ void loadInterstitial(const Component& owner, ads::InterstitialAd& slot, const s
   load(owner, slot, unitId, std::move(reload), interstitialTexts);
 }
 
+void showInterstitial(ads::InterstitialAd& slot, const std::function<void()>& reload) {
+  if (slot && slot.canShowAd()) {
+    Log::info("Showing interstitial ad.");
+    slot.show();
+    return;
+  }
+  reload();
+  Log::error("Interstitial ad is not ready yet.");
+}
+
 void toastVideoUnavailable(const Component& owner) {
   if (internetReachability() == Reachability::NotReachable)
     toast(owner, "Reward Videois not available, please turn on your network!");

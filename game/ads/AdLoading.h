@@ -21,6 +21,10 @@ void loadRewarded(const Component& owner, ads::RewardedAd& slot, const std::stri
 void loadInterstitial(const Component& owner, ads::InterstitialAd& slot, const std::string& unitId,
                       std::function<void()> reload);
 
+// Shows the loaded interstitial; when none is ready, asks for one (`reload`)
+// and logs that it was not ready.
+void showInterstitial(ads::InterstitialAd& slot, const std::function<void()>& reload);
+
 // The toast for a video that is not ready, worded by the network's reachability.
 void toastVideoUnavailable(const Component& owner);
 // A short toast on the activity's UI thread; nothing without an activity.

@@ -69,13 +69,7 @@ void AdManager::LoadInterstitial() {
 }
 
 void AdManager::ShowInterstitial() {
-  if (interstitial && interstitial.canShowAd()) {
-    Log::info("Showing interstitial ad.");
-    interstitial.show();
-    return;
-  }
-  LoadInterstitial();
-  Log::error("Interstitial ad is not ready yet.");
+  adloading::showInterstitial(interstitial, [this] { LoadInterstitial(); });
 }
 
 bool AdManager::showRewardVideo(std::function<void()> callback) {

@@ -58,13 +58,7 @@ void AdMobManager::loadInterstitial() {
 }
 
 void AdMobManager::showInterstitial() {
-  if (interstitial && interstitial.canShowAd()) {
-    Log::info("Showing interstitial ad.");
-    interstitial.show();
-  } else {
-    loadInterstitial();
-    Log::error("Interstitial ad is not ready yet.");
-  }
+  adloading::showInterstitial(interstitial, [this] { loadInterstitial(); });
   reviveIfDue();
 }
 

@@ -60,13 +60,7 @@ void AdsManager::loadInterstitial() {
 }
 
 void AdsManager::showInterstitial() {
-  if (interstitial && interstitial.canShowAd()) {
-    Log::info("Showing interstitial ad.");
-    interstitial.show();
-  } else {
-    loadInterstitial();
-    Log::error("Interstitial ad is not ready yet.");
-  }
+  adloading::showInterstitial(interstitial, [this] { loadInterstitial(); });
 }
 
 void AdsManager::showRewardVideo(std::function<void()> callback) { showRewardVideoBool(std::move(callback)); }
