@@ -102,10 +102,7 @@ Exit runChild(std::vector<std::string> args) {
   return {std::chrono::duration<double>(Clock::now() - start).count(), usage.ru_maxrss};
 }
 
-double median(std::vector<double> v) {
-  std::sort(v.begin(), v.end());
-  return v.empty() ? 0 : v[v.size() / 2];
-}
+using tb::bench::median;
 
 // In a child of the play: frame times, RSS at each minute mark.
 class FrameClock : public tb::Module {

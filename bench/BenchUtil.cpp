@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstring>
+#include <utility>
 
 namespace tb::bench {
 
@@ -20,8 +21,12 @@ double nsPerCall(const std::function<void()>& body, int iterations, int trials) 
     auto end = std::chrono::steady_clock::now();
     samples.push_back(std::chrono::duration<double, std::nano>(end - start).count() / iterations);
   }
-  std::sort(samples.begin(), samples.end());
-  return samples[samples.size() / 2];
+  return median(std::move(samples));
+}
+
+double median(std::vector<double> v) {
+  std::sort(v.begin(), v.end());
+  return v.empty() ? 0 : v[v.size() / 2];
 }
 
 void printResult(const std::vector<std::pair<std::string, double>>& values) {

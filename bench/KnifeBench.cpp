@@ -60,9 +60,7 @@ int main(int argc, char** argv) {
   }
   const double steps = static_cast<double>(frames) * dt / Time::fixedDeltaTime;
 
-  std::vector<double> sorted = times;
-  std::sort(sorted.begin(), sorted.end());
-  const double median = sorted[sorted.size() / 2];
+  const double median = bench::median(times);
   // The break: the frame the pieces get bodies and the ones around it. The
   // typical break (the median over the run's breaks) is the result; the
   // slowest is printed too (a shared machine preempts a frame now and then).

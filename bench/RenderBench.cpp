@@ -87,10 +87,7 @@ double bareStart(const RenderTarget& recorded, const DrawList& list, int texture
   return seconds;
 }
 
-double median(std::vector<double> v) {
-  std::sort(v.begin(), v.end());
-  return v[v.size() / 2];
-}
+using bench::median;
 
 }  // namespace
 
