@@ -62,9 +62,11 @@ void ShareButton::hide() {
   pressed_ = -1;
 }
 
-OverlayButton ShareButton::button(const World& world, bool share) const {
+OverlayButton ShareButton::button(bool share) {
+  // The top-left corner: the games show their banner at the bottom, and a
+  // game-over screen keeps its panel and mascot off the top edge.
   const float w = 120, h = 60, margin = 16;
-  const float y = static_cast<float>(world.screen().height) - h - 80;  // above a bottom banner
+  const float y = margin;
   return share ? OverlayButton{sharePath, "Share", margin, y, w, h, true}
                : OverlayButton{closePath, "Close", margin + w + margin, y, w, h, true};
 }
@@ -77,7 +79,7 @@ void ShareButton::uiEvents(World& world, Launcher* launcher) {
   if (std::erase(in.scriptClicks, std::string(sharePath))) clicked = 0;
   auto hit = [&](Vec2 p) {
     for (int i = 0; i < 2; ++i)
-      if (button(world, i == 0).contains(p.x, p.y)) return i;
+      if (button(i == 0).contains(p.x, p.y)) return i;
     return -1;
   };
   if (in.pointerDown) {
@@ -97,14 +99,14 @@ void ShareButton::uiEvents(World& world, Launcher* launcher) {
   hide();
 }
 
-void ShareButton::fillOverlays(const World& world, Overlays& out) {
+void ShareButton::fillOverlays(const World& /*world*/, Overlays& out) {
   changed_ = false;
   if (!shown_) return;
   OverlayScreen s;
   s.backdrop = false;  // the game stays visible around the share buttons
   s.name = "the share buttons";
-  s.buttons.push_back(button(world, true));
-  s.buttons.push_back(button(world, false));
+  s.buttons.push_back(button(true));
+  s.buttons.push_back(button(false));
   out.screens.push_back(std::move(s));
 }
 

@@ -35,7 +35,7 @@ class ShareButton {
   void fillOverlays(const World& world, Overlays& out);
 
  private:
-  OverlayButton button(const World& world, bool share) const;
+  static OverlayButton button(bool share);
   std::string dataDir_;
   std::string last_;  // absolute path of the latest screenshot
   int taken_ = 0;

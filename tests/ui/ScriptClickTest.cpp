@@ -137,10 +137,10 @@ TEST(ScriptClick, TheShareButtonsStopOnlyWhatLandsOnThem) {
   config.dataDir = dir.path();
   s.services.configure(config);
   internals(s.w).setScreenCapture([](const std::string& file) { return writeTextFile(file, "png"); });
-  // A second button low on the left, under the share buttons.
+  // A second button high on the left, under the share buttons.
   s.tw.build(R"({"name": "D", "components": [{"type": "Canvas"}, {"type": "Tally"}], "children": [
-    {"name": "Low", "position": [150, 230], "components": [{"type": "RectTransform", "anchorMin": [0, 0],
-       "anchorMax": [0, 0], "sizeDelta": [200, 200]}, {"type": "Image"},
+    {"name": "High", "position": [150, -100], "components": [{"type": "RectTransform", "anchorMin": [0, 1],
+       "anchorMax": [0, 1], "sizeDelta": [200, 200]}, {"type": "Image"},
        {"type": "Button", "onClick": [{"target": "D", "call": "Tally.Add", "arg": 4}]}]}]})");
   s.services.share().takeScreenshot(s.w);
   s.services.share().open();
@@ -149,9 +149,9 @@ TEST(ScriptClick, TheShareButtonsStopOnlyWhatLandsOnThem) {
   Tally::hits.clear();
   Log::clear();
   s.click("C/A");
-  s.click("D/Low");
+  s.click("D/High");
   EXPECT_EQ(Tally::hits, (std::vector<int>{1}));
-  EXPECT_TRUE(s.logged("click D/Low: blocked by the share buttons"));
+  EXPECT_TRUE(s.logged("click D/High: blocked by the share buttons"));
   // A player's tap on the button beside them clicks it as well.
   Input& in = s.w.input();
   in.pointerPosition = {270, 480};
