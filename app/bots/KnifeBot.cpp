@@ -196,7 +196,8 @@ bool KnifeBot::throwIsSafe(World& world, float turnPerFrame) {
     knifePlaced_ = knife_;
     knifeStamp_ = placed.worldStamp();
     knifeY_ = placed.position().y;
-    knifeScaleY_ = placed.lossyScale().y;
+    // Its scale as lossyScale() makes it, without making its whole world pose.
+    knifeScaleY_ = placed.parent() ? placed.parent()->lossyScale().y * placed.localScale().y : placed.localScale().y;
   }
   const float half = knifeTop_ * knifeScaleY_;  // its tip above its centre
   const float y0 = knifeY_;
@@ -251,10 +252,12 @@ void KnifeBot::seeLog(const GameObject& log) {
     onLogOf_ = log.handle();
     onLog_.clear();
   }
+  // Children come at the end (a knife that sticks) and go (the break, the log
+  // removed): the same count and the same last child is the same set.
   const std::size_t count = log.childCount();
+  if (count == onLog_.size() && (count == 0 || onLog_.back().child == log.child(count - 1)->handle())) return;
   std::size_t same = 0;
   while (same < count && same < onLog_.size() && onLog_[same].child == log.child(same)->handle()) ++same;
-  if (same == count && same == onLog_.size()) return;
   onLog_.resize(same);
   // The children new since the last look, placed by one matrix, measured
   // against the log's angle of this frame (logAngle_).
