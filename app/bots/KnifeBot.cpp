@@ -40,6 +40,9 @@ float mod360(float x) {
 }
 
 float wrapDegrees(float a) {
+  // Within a turn and a half either way one step of 360, exact there, is the
+  // whole of it (the same value; only -360 gives +0 for -0).
+  if (std::fabs(a) < 540.0f) return a > 180 ? a - 360 : a <= -180 ? a + 360 : a;
   a = mod360(a);
   if (a > 180) a -= 360;
   if (a <= -180) a += 360;
