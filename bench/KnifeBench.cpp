@@ -11,10 +11,10 @@
 // that do not, knives handed out, breaks, game overs), the median over the
 // run's stretches (a stretch the shared machine preempted is an outlier), and
 // the bare side is its step times the steps per frame. An engine that added
-// nothing to Box2D would score 1. The median single frame, which always
-// steps once, set against the steps per frame would score 1.2 for that
-// engine; it is printed beside it, with the median of the frames that stepped
-// exactly once against one bare step.
+// nothing to Box2D would score 1. The median single frame (one that steps
+// once, as five in six do) set against the steps per frame would score 1.2
+// for that engine; it is printed beside it, with the median of the frames
+// that stepped exactly once against one bare step.
 
 #include <box2d/box2d.h>
 
