@@ -2,13 +2,25 @@
 // app headless), against a bare Box2D world stepping the same bodies and
 // shapes: snapshots of the scene's physics world taken during the run are
 // rebuilt as plain Box2D worlds and stepped alone.
-//   ratio       = median frame ÷ (bare step × physics steps per frame)
+//   ratio       = the scene's mean frame ÷ (bare step × physics steps per frame) (goal ≤ 1.3)
 //   break_ratio = the typical frame of a log's break (pieces get bodies, knives go) ÷ median frame (goal ≤ 2)
+//
+// The ratio compares like with like, as bench_juice does: 0.02 s steps under
+// 1/60 s frames make five steps in six frames, so the scene's side is the
+// mean over every frame of a stretch of play (frames that step and frames
+// that do not, knives handed out, breaks, game overs), the median over the
+// run's stretches (a stretch the shared machine preempted is an outlier), and
+// the bare side is its step times the steps per frame. An engine that added
+// nothing to Box2D would score 1. The median single frame (one that steps
+// once, as five in six do) set against the steps per frame would score 1.2
+// for that engine; it is printed beside it, with the median of the frames
+// that stepped exactly once against one bare step.
 
 #include <box2d/box2d.h>
 
 #include <algorithm>
 #include <chrono>
+#include <cstdint>
 #include <cstdio>
 #include <memory>
 #include <string>
@@ -45,14 +57,18 @@ int main(int argc, char** argv) {
 
   std::vector<double> times;
   std::vector<std::size_t> breaks;  // frames in which a log's pieces got their bodies
+  std::vector<double> singleStep;   // the frames that stepped physics exactly once
   std::vector<std::unique_ptr<b2World>> snapshots;
   times.reserve(static_cast<std::size_t>(frames));
+  singleStep.reserve(static_cast<std::size_t>(frames));
   int bodies = physics.box2d().GetBodyCount();
   for (int i = 0; i < frames; ++i) {
+    const std::uint64_t stepsBefore = physics.stepCount();
     const auto start = std::chrono::steady_clock::now();
     internals(world).frame(dt);
     const auto end = std::chrono::steady_clock::now();
     times.push_back(std::chrono::duration<double, std::nano>(end - start).count());
+    if (physics.stepCount() == stepsBefore + 1) singleStep.push_back(times.back());
     const int now = physics.box2d().GetBodyCount();
     if (now >= bodies + 4) breaks.push_back(times.size() - 1);
     bodies = now;
@@ -60,6 +76,16 @@ int main(int argc, char** argv) {
   }
   const double steps = static_cast<double>(frames) * dt / Time::fixedDeltaTime;
 
+  // The mean frame of each stretch of 10 s of play (600 frames: a few levels, a
+  // break or two), and the median over the stretches.
+  constexpr std::size_t stretch = 600;
+  std::vector<double> means;
+  for (std::size_t at = 0; at + stretch <= times.size(); at += stretch) {
+    double sum = 0;
+    for (std::size_t f = at; f < at + stretch; ++f) sum += times[f];
+    means.push_back(sum / stretch);
+  }
+  const double mean = bench::median(means);
   const double median = bench::median(times);
   // The break: the frame the pieces get bodies and the ones around it. The
   // typical break (the median over the run's breaks) is the result; the
@@ -79,17 +105,22 @@ int main(int argc, char** argv) {
     bare += bench::nsPerCall([&] { w->Step(Time::fixedDeltaTime, 8, 3); }, quick ? 200 : 1000, quick ? 5 : 11);
   bare /= static_cast<double>(snapshots.size());
   const double barePerFrame = bare * steps / frames;
+  const double singleStepMedian = bench::median(singleStep);
 
   std::printf("frames: %d (%.2f physics steps each), breaks: %zu, bodies now: %d\n", frames, steps / frames,
               breaks.size(), physics.box2d().GetBodyCount());
-  std::printf("scene frame, median: %.1f us\n", median / 1000);
+  std::printf("scene frame: mean %.2f us (median of %zu stretches of %zu frames), median %.2f us\n", mean / 1000,
+              means.size(), stretch, median / 1000);
   std::printf("bare Box2D, same bodies: %.2f us per step, %.2f us per frame\n", bare / 1000, barePerFrame / 1000);
+  std::printf("median frame / bare per frame: %.3f; frames of exactly one step, median %.2f us / bare step: %.3f\n",
+              median / barePerFrame, singleStepMedian / 1000, singleStepMedian / bare);
   std::printf("break frame: typical %.1f us (%.2f x median), slowest %.1f us (%.2f x median)\n", typicalBreak / 1000,
               typicalBreak / median, worstBreak / 1000, worstBreak / median);
-  bench::printResult({{"ratio", median / barePerFrame},
+  bench::printResult({{"ratio", mean / barePerFrame},
                       {"break_ratio", typicalBreak / median},
                       {"break_worst_ratio", worstBreak / median},
-                      {"frame_us", median / 1000},
+                      {"frame_us", mean / 1000},
+                      {"median_frame_us", median / 1000},
                       {"bare_step_us", bare / 1000}});
   return 0;
 }

@@ -40,6 +40,9 @@ float mod360(float x) {
 }
 
 float wrapDegrees(float a) {
+  // Within a turn and a half either way one step of 360, exact there, is the
+  // whole of it (the same value; only -360 gives +0 for -0).
+  if (std::fabs(a) < 540.0f) return a > 180 ? a - 360 : a <= -180 ? a + 360 : a;
   a = mod360(a);
   if (a > 180) a -= 360;
   if (a <= -180) a += 360;
@@ -196,7 +199,8 @@ bool KnifeBot::throwIsSafe(World& world, float turnPerFrame) {
     knifePlaced_ = knife_;
     knifeStamp_ = placed.worldStamp();
     knifeY_ = placed.position().y;
-    knifeScaleY_ = placed.lossyScale().y;
+    // Its scale as lossyScale() makes it, without making its whole world pose.
+    knifeScaleY_ = placed.parent() ? placed.parent()->lossyScale().y * placed.localScale().y : placed.localScale().y;
   }
   const float half = knifeTop_ * knifeScaleY_;  // its tip above its centre
   const float y0 = knifeY_;
@@ -207,41 +211,22 @@ bool KnifeBot::throwIsSafe(World& world, float turnPerFrame) {
   const float turnUntilImpact = turnPerFrame * frames;
 
   // Knives in the log: angle from straight below, distance of their centre from the log's.
-  // They are the log's children: one matrix places them all.
+  seeLog(*log);
   stuck_.clear();
   knives_.clear();  // angles at the moment of impact
-  const glm::mat4 logToWorld = log->transform().localToWorld();
-  for (std::size_t i = 0; i < log->childCount(); ++i) {
-    const GameObject* k = log->child(i);
-    if (!k->compareTag("Knife")) continue;
-    const Vec3 d = Vec3(logToWorld * glm::vec4(k->transform().localPosition(), 1.0f)) - centre;
-    stuck_.push_back({glm::degrees(std::atan2(d.y, d.x)) - impactAngle, glm::length(Vec2(d))});
+  for (const OnLog& k : onLog_) {
+    if (!k.knife) continue;
+    stuck_.push_back({wrapDegrees(k.angle + logAngle_) - impactAngle, k.distance});
     knives_.push_back(stuck_.back().angle + impactAngle + turnUntilImpact);
   }
   // The gap test first: it is cheap and turns most frames down before the sweep below.
   if (!knives_.empty()) {
-    auto distanceAt = [&](float angle) {
-      float nearest = 180;
-      for (float a : knives_) nearest = std::min(nearest, std::fabs(wrapDegrees(a - angle)));
-      return nearest;
-    };
-    const float here = distanceAt(impactAngle);
+    float here = 180;
+    for (float a : knives_) here = std::min(here, std::fabs(wrapDegrees(a - impactAngle)));
     if (here < safeDistance) return false;
     // Aim near the middle of the widest gap, so that later knives still find room;
     // a log that hardly turns is taken as it comes after a while.
-    auto widestHalfGap = [&] {
-      float best = 0;
-      for (float a : knives_) {
-        float widest = 360;
-        for (float b : knives_) {
-          const float ahead = mod360(b - a + 720.0f);
-          if (ahead > 1e-3f) widest = std::min(widest, ahead);
-        }
-        best = std::max(best, widest / 2);
-      }
-      return best;
-    };
-    if (!(now - waitingSince_ > patience || here >= widestHalfGap() - gapSlack)) return false;
+    if (!(now - waitingSince_ > patience || here >= widestHalfGap_ - gapSlack)) return false;
   }
   // A knife in the log sweeps through the thrown knife's path before it reaches the rim
   // when the log turns fast: follow both, frame by frame, over the flight.
@@ -263,6 +248,45 @@ bool KnifeBot::throwIsSafe(World& world, float turnPerFrame) {
     }
   }
   return true;
+}
+
+void KnifeBot::seeLog(const GameObject& log) {
+  if (log.handle() != onLogOf_) {
+    onLogOf_ = log.handle();
+    onLog_.clear();
+  }
+  // Children come at the end (a knife that sticks) and go (the break, the log
+  // removed): the same count and the same last child is the same set.
+  const std::size_t count = log.childCount();
+  if (count == onLog_.size() && (count == 0 || onLog_.back().child == log.child(count - 1)->handle())) return;
+  std::size_t same = 0;
+  while (same < count && same < onLog_.size() && onLog_[same].child == log.child(same)->handle()) ++same;
+  onLog_.resize(same);
+  // The children new since the last look, placed by one matrix, measured
+  // against the log's angle of this frame (logAngle_).
+  const Vec3 centre = log.transform().position();
+  const glm::mat4 logToWorld = log.transform().localToWorld();
+  for (std::size_t i = same; i < count; ++i) {
+    const GameObject* k = log.child(i);
+    OnLog entry{k->handle(), k->compareTag("Knife"), 0, 0};
+    if (entry.knife) {
+      const Vec3 d = Vec3(logToWorld * glm::vec4(k->transform().localPosition(), 1.0f)) - centre;
+      entry.angle = glm::degrees(std::atan2(d.y, d.x)) - logAngle_;
+      entry.distance = glm::length(Vec2(d));
+    }
+    onLog_.push_back(entry);
+  }
+  // The gaps turn with the log: their widths are the log's own.
+  widestHalfGap_ = 0;
+  for (const OnLog& a : onLog_) {
+    if (!a.knife) continue;
+    float widest = 360;
+    for (const OnLog& b : onLog_) {
+      const float ahead = mod360(b.angle - a.angle + 720.0f);
+      if (b.knife && ahead > 1e-3f) widest = std::min(widest, ahead);
+    }
+    widestHalfGap_ = std::max(widestHalfGap_, widest / 2);
+  }
 }
 
 }  // namespace tb

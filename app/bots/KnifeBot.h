@@ -67,6 +67,18 @@ class KnifeBot : public Module {
   std::uint64_t knifeStamp_ = 0;
   float knifeY_ = 0, knifeScaleY_ = 1;
   bool continueTried_ = false;
+  // The log's children as last seen: a stuck knife does not move on the log,
+  // so its angle (from the log's own) and its distance from the log's centre
+  // are measured once, when it is first seen there.
+  struct OnLog {
+    Handle child;
+    bool knife;
+    float angle, distance;
+  };
+  void seeLog(const GameObject& log);
+  Handle onLogOf_;
+  std::vector<OnLog> onLog_;
+  float widestHalfGap_ = 0;  // of the knives in onLog_, half the widest gap between neighbours (degrees)
   // Knives in the log, kept between frames for their storage: angle from
   // straight below and distance of their centre from the log's; and their
   // angles at the moment of impact.

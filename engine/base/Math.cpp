@@ -1,14 +1,20 @@
 #include "engine/base/Math.h"
 
+#include <cmath>
 #include <glm/gtx/euler_angles.hpp>
 
 namespace tb {
 
 Quat quatFromEuler(Vec3 degrees) {
   Vec3 r = glm::radians(degrees);
+  Quat qz = glm::angleAxis(r.z, Vec3(0, 0, 1));
+  // A turn about z alone (x and y +0, the 2D game's every turn): qy * qx is
+  // then the same value every time, made once by the same operations, so the
+  // result is the same to the bit.
+  static const Quat noTilt = glm::angleAxis(0.0f, Vec3(0, 1, 0)) * glm::angleAxis(0.0f, Vec3(1, 0, 0));
+  if (r.x == 0 && r.y == 0 && !std::signbit(r.x) && !std::signbit(r.y)) return noTilt * qz;
   Quat qx = glm::angleAxis(r.x, Vec3(1, 0, 0));
   Quat qy = glm::angleAxis(r.y, Vec3(0, 1, 0));
-  Quat qz = glm::angleAxis(r.z, Vec3(0, 0, 1));
   return qy * qx * qz;
 }
 

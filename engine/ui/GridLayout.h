@@ -17,6 +17,11 @@ class GridLayout : public Component {
   bool fitHeight = false;
 
   int columnsFor(float width) const;
+
+  // Known to the UI while active, which reaches it even where the pointer
+  // cannot (see UiModule::layout).
+  void onEnable() override;
+  void onDisable() override;
 };
 
 }  // namespace tb

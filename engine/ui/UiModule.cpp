@@ -39,6 +39,25 @@ void UiModule::add(Canvas& c) {
 
 void UiModule::remove(Canvas& c) { std::erase(canvases_, c.handle()); }
 
+void UiModule::add(GridLayout& g) {
+  if (std::find(grids_.begin(), grids_.end(), g.handle()) == grids_.end()) grids_.push_back(g.handle());
+}
+
+void UiModule::remove(GridLayout& g) { std::erase(grids_, g.handle()); }
+
+void UiModule::findFittedGrids(const World& world) const {
+  fittedPaths_.clear();
+  for (Handle h : grids_) {
+    const auto* g = componentCast<GridLayout>(world.component(h));
+    if (!g || !g->fitHeight || !g->enabled()) continue;
+    for (const GameObject* p = &g->gameObject(); p; p = p->parent()) fittedPaths_.push_back(p);
+  }
+}
+
+bool UiModule::holdsFittedGrid(const GameObject& o) const {
+  return std::find(fittedPaths_.begin(), fittedPaths_.end(), &o) != fittedPaths_.end();
+}
+
 PixelRect UiModule::CanvasPass::toPixels(const UiRect& r) const {
   const float k = scale;
   return {viewport.x + r.x0 * k, viewport.y + (height - r.y1) * k, r.width() * k, r.height() * k};
@@ -47,6 +66,8 @@ PixelRect UiModule::CanvasPass::toPixels(const UiRect& r) const {
 void UiModule::visit(const CanvasPass& pass, GameObject& o, const Frame& parent, const GameObject* gridParent,
                      int gridIndex, std::vector<UiNode>& out) const {
   if (!o.activeInHierarchy()) return;
+  // Nothing here or below takes the pointer.
+  if (pass.catchersOnly && !parent.raycast && !holdsFittedGrid(o)) return;
   Frame f = parent;
   const Vec3 ls = o.transform().localScale();
   const Vec2 own(ls.x, ls.y);
@@ -134,9 +155,11 @@ void UiModule::visit(const CanvasPass& pass, GameObject& o, const Frame& parent,
   }
 }
 
-void UiModule::layout(const World& world, const PixelRect& viewport, std::vector<UiNode>& out) const {
+void UiModule::layout(const World& world, const PixelRect& viewport, std::vector<UiNode>& out,
+                      bool catchersOnly) const {
   out.clear();
   sorted_.clear();
+  if (catchersOnly) findFittedGrids(world);
   for (Handle h : canvases_) {
     auto* c = componentCast<Canvas>(world.component(h));
     if (!c || !c->isActiveAndEnabled()) continue;
@@ -155,6 +178,7 @@ void UiModule::layout(const World& world, const PixelRect& viewport, std::vector
     auto* c = static_cast<Canvas*>(world.component(h));
     const Vec2 ref = glm::max(c->referenceResolution, Vec2(1, 1));
     CanvasPass pass;
+    pass.catchersOnly = catchersOnly;
     Frame root;
     root.clip = viewport;
     if (c->worldSpace) {
@@ -185,7 +209,9 @@ PixelRect UiModule::inputViewport(const Screen& s) {
   return letterbox(float(s.width), float(s.height), ref.x, ref.y);
 }
 
-void UiModule::layoutForInput(World& world) { layout(world, inputViewport(world.screen()), hitNodes_); }
+void UiModule::layoutForInput(World& world, bool catchersOnly) {
+  layout(world, inputViewport(world.screen()), hitNodes_, catchersOnly);
+}
 
 const UiNode* UiModule::catcherAt(Vec2 p) const {
   for (auto it = hitNodes_.rbegin(); it != hitNodes_.rend(); ++it)
@@ -217,8 +243,11 @@ Button* UiModule::hitTest(World& world, Vec2 p) {
 void UiModule::uiEvents(World& world) {
   Input& in = world.input();
   // The layout is read only in frames in which the pointer acts (script clicks
-  // lay out for themselves): a frame of play without input costs none.
-  if (in.pointerDown || in.pointerUp || (in.pointerHeld && scrolling_.isSet())) layoutForInput(world);
+  // lay out for themselves): a frame of play without input costs none. A press
+  // or release needs only what takes the pointer; a drag finds its scroll view
+  // and content wherever they are now.
+  const bool dragging = in.pointerHeld && scrolling_.isSet();
+  if (in.pointerDown || in.pointerUp || dragging) layoutForInput(world, !dragging);
   const Vec2 p = in.pointerPosition;
   if (in.pointerDown) {
     Button* b = buttonAt(world, p);

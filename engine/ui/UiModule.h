@@ -29,8 +29,10 @@ namespace tb {
 
 class Button;
 class Canvas;
+class GridLayout;
 struct Screen;
 class GameObject;
+class World;
 
 // One laid-out element, in the pixels of the area it was laid out for.
 struct UiNode {
@@ -51,7 +53,10 @@ class UiModule : public Module, public DrawLayer {
   void dump(const World& world, Value& root) const override;
 
   // Lays out every canvas in `viewport` (pixels); nodes in drawing order.
-  void layout(const World& world, const PixelRect& viewport, std::vector<UiNode>& out) const;
+  // `catchersOnly` leaves out what lets the pointer through (the elements
+  // under a panel group that does not block it): what a pointer press needs.
+  // Grids that fit their height to their rows are still reached and fitted.
+  void layout(const World& world, const PixelRect& viewport, std::vector<UiNode>& out, bool catchersOnly = false) const;
   // Where the pointer meets the UI: the letterboxed screen, in window pixels.
   static PixelRect inputViewport(const Screen& screen);
   // The button that a pointer at p (window pixels) would press; null over
@@ -60,6 +65,8 @@ class UiModule : public Module, public DrawLayer {
 
   void add(Canvas& c);
   void remove(Canvas& c);
+  void add(GridLayout& g);
+  void remove(GridLayout& g);
 
  private:
   struct Frame {
@@ -77,11 +84,16 @@ class UiModule : public Module, public DrawLayer {
     PixelRect viewport;
     float scale = 1;
     float height = 0;
+    bool catchersOnly = false;
     PixelRect toPixels(const UiRect& r) const;
   };
   void visit(const CanvasPass& pass, GameObject& o, const Frame& parent, const GameObject* gridParent, int gridIndex,
              std::vector<UiNode>& out) const;
-  void layoutForInput(World& world);
+  // Whether `o` is or holds an active grid that fits its height (which the
+  // layout sets, and so must reach), as found by findFittedGrids.
+  void findFittedGrids(const World& world) const;
+  bool holdsFittedGrid(const GameObject& o) const;
+  void layoutForInput(World& world, bool catchersOnly = false);
   const UiNode* catcherAt(Vec2 p) const;
   Button* buttonOf(World& world, const UiNode& node);
   Button* buttonAt(World& world, Vec2 p);
@@ -90,7 +102,10 @@ class UiModule : public Module, public DrawLayer {
   void drawNode(World& world, Painter& painter, const UiNode& node, float pixelsPerPoint);
 
   std::vector<Handle> canvases_;
+  std::vector<Handle> grids_;           // the active grids
   mutable std::vector<Handle> sorted_;  // scratch of layout()
+  // Scratch of layout(): the grids that fit their height and the objects above them.
+  mutable std::vector<const GameObject*> fittedPaths_;
   std::vector<UiNode> hitNodes_, drawNodes_;
   Handle pressed_;    // the button pressed by the pointer now down
   Handle scrolling_;  // the scroll view being dragged

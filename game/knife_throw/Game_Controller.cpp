@@ -225,9 +225,14 @@ void Game_Controller::OpenFacebookLink() {
 
 namespace {
 // The texts are refreshed in every frame (see previousCoins): each is written
-// only when it reads differently.
-void setText(Text* t, std::string_view value) {
-  if (t && t->text != value) t->text.assign(value);
+// only when it reads differently. The counters are a few characters long: a
+// plain loop compares them without a call.
+inline void setText(Text* t, std::string_view value) {
+  if (!t) return;
+  const std::string& now = t->text;
+  bool same = now.size() == value.size();
+  for (std::size_t i = 0; same && i < value.size(); ++i) same = now[i] == value[i];
+  if (!same) t->text.assign(value);
 }
 }  // namespace
 

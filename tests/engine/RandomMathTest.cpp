@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <bit>
+#include <cstdint>
 #include <set>
 
 #include "engine/base/DateTime.h"
@@ -59,6 +61,21 @@ TEST(MathHelpers, EulerRoundTripsAndZOnlyIsExact) {
   EXPECT_NEAR(e.x, 20, 1e-3);
   EXPECT_NEAR(e.y, 30, 1e-3);
   EXPECT_NEAR(e.z, 40, 1e-3);
+}
+
+TEST(MathHelpers, AZOnlyTurnIsTheGeneralProductToTheBit) {
+  auto general = [](Vec3 degrees) {
+    const Vec3 r = glm::radians(degrees);
+    return glm::angleAxis(r.y, Vec3(0, 1, 0)) * glm::angleAxis(r.x, Vec3(1, 0, 0)) * glm::angleAxis(r.z, Vec3(0, 0, 1));
+  };
+  for (Vec3 d : {Vec3(0, 0, 0), Vec3(0, 0, 1.5f), Vec3(0, 0, -3.25f), Vec3(0, 0, 179.9f), Vec3(0, 0, -720.1f),
+                 Vec3(-0.0f, 0, 7), Vec3(0, -0.0f, -7), Vec3(1e-30f, 0, 5), Vec3(20, 30, 40)}) {
+    const Quat a = quatFromEuler(d), b = general(d);
+    for (int i = 0; i < 4; ++i) {
+      EXPECT_EQ(std::bit_cast<std::uint32_t>(a[i]), std::bit_cast<std::uint32_t>(b[i]))
+          << d.x << " " << d.y << " " << d.z << " component " << i;
+    }
+  }
 }
 
 TEST(DateTimes, ParseAndRoundTrip) {

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "engine/gfx/RenderModule.h"
 #include "engine/ui/ScrollView.h"
 #include "engine/ui/Slider.h"
@@ -95,6 +97,48 @@ TEST_F(UiLayoutTest, AGridPlacesActiveChildrenAndAScrollViewMovesItsContent) {
   w.findByPath("C/View")->getComponent<ScrollView>()->verticalNormalizedPosition = 0;
   ui.layout(w, full, nodes);
   EXPECT_FLOAT_EQ(node("C/View/Grid").rect.y, -200);  // scrolled to the bottom
+}
+
+TEST_F(UiLayoutTest, ForThePointerItLeavesOutWhatLetsThePointerThroughAndStillFitsGridsThere) {
+  // A shown button, and a hidden panel with a button and a grid that fits its rows.
+  tw.build(R"({"name": "C", "components": [{"type": "Canvas"}], "children": [
+      {"name": "A", "components": [{"type": "RectTransform", "sizeDelta": [200, 200]}, {"type": "Image"}, {"type": "Button"}]},
+      {"name": "Panel", "components": [
+         {"type": "RectTransform", "anchorMin": [0, 0], "anchorMax": [1, 1], "sizeDelta": [0, 0]},
+         {"type": "PanelGroup", "alpha": 0, "interactable": false, "blocksRaycasts": false}],
+       "children": [
+         {"name": "Inner", "components": [{"type": "RectTransform", "sizeDelta": [200, 200]}, {"type": "Image"},
+            {"type": "Button"}]},
+         {"name": "Box", "children": [{"name": "Grid", "components": [
+            {"type": "RectTransform", "anchorMin": [0, 1], "anchorMax": [1, 1], "pivot": [0.5, 1], "sizeDelta": [0, 0]},
+            {"type": "GridLayout", "cellSize": [200, 200], "columns": 3, "fitHeight": true}],
+            "children": [{"name": "A"}]}]}]}]})");
+  const PixelRect full{0, 0, 1080, 1920};
+  std::vector<UiNode> pointer;
+  ui.layout(w, full, nodes);
+  ui.layout(w, full, pointer, true);
+  for (const UiNode& n : nodes) {
+    auto same = std::find_if(pointer.begin(), pointer.end(), [&](const UiNode& p) { return p.object == n.object; });
+    if (!n.catches) continue;
+    ASSERT_NE(same, pointer.end()) << w.object(n.object)->path();
+    EXPECT_EQ(same->rect.x, n.rect.x);
+    EXPECT_EQ(same->rect.y, n.rect.y);
+  }
+  for (const char* left : {"C/Panel/Inner", "C/Panel/Box/Grid/A"})
+    EXPECT_TRUE(std::none_of(pointer.begin(), pointer.end(), [&](const UiNode& p) {
+      return p.object == w.findByPath(left)->handle();
+    })) << left;
+
+  // Four more cells: the pointer's layout fits the hidden grid as the full one does.
+  auto* grid = w.findByPath("C/Panel/Box/Grid")->getComponent<RectTransform>();
+  for (const char* name : {R"({"name": "B"})", R"({"name": "C"})", R"({"name": "D"})", R"({"name": "E"})"})
+    tw.build(name, &grid->gameObject());
+  ui.layout(w, full, pointer, true);
+  EXPECT_FLOAT_EQ(grid->sizeDelta.y, 400);
+  grid->gameObject().child(4)->setActive(false);
+  grid->gameObject().child(3)->setActive(false);
+  ui.layout(w, full, pointer, true);
+  EXPECT_FLOAT_EQ(grid->sizeDelta.y, 200);
 }
 
 TEST_F(UiLayoutTest, TheSliderHoldsItsValueInRangeAndFillsToIt) {
