@@ -3,6 +3,7 @@
 #include <box2d/box2d.h>
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
 #include <glm/gtc/matrix_inverse.hpp>
 
@@ -37,6 +38,9 @@ Rigidbody2D* nearestBody(const GameObject& from) {
       if (auto* rb = componentCast<Rigidbody2D>(c.get()); rb && rb->isActiveAndEnabled()) return rb;
   return nullptr;
 }
+
+// Equal to the bit: a pose of -0 is written as such.
+bool sameBits(float a, float b) { return std::bit_cast<std::uint32_t>(a) == std::bit_cast<std::uint32_t>(b); }
 
 int depthOf(const GameObject& o) {
   int d = 0;
@@ -99,20 +103,18 @@ PhysicsModule::~PhysicsModule() {
 
 // ---------------------------------------------------------------- settings
 
-const PhysicsSettings& PhysicsModule::settings() {
-  if (!settingsRead_ && !settingsFixed_) {
-    settingsRead_ = true;
-    PhysicsSettings s;
-    if (World* w = World::current())
-      if (const Value* block = w->sceneData().find("physics")) {
-        LoadContext ctx;  // checked when the scene loaded
-        PhysicsSettings::read(*block, s, ctx);
-      }
-    settings_ = s;
-    world_->SetGravity(toB2(settings_.gravity));
-    for (Collider2D* c : colliders_)
-      for (b2Fixture* f : c->fixtures_) f->Refilter();
-  }
+const PhysicsSettings& PhysicsModule::readSettings() {
+  settingsRead_ = true;
+  PhysicsSettings s;
+  if (World* w = World::current())
+    if (const Value* block = w->sceneData().find("physics")) {
+      LoadContext ctx;  // checked when the scene loaded
+      PhysicsSettings::read(*block, s, ctx);
+    }
+  settings_ = s;
+  world_->SetGravity(toB2(settings_.gravity));
+  for (Collider2D* c : colliders_)
+    for (b2Fixture* f : c->fixtures_) f->Refilter();
   return settings_;
 }
 
@@ -137,14 +139,12 @@ void PhysicsModule::add(Rigidbody2D& rb) {
   bodies_.push_back(&rb);
   createBody(rb);
   bodiesChanged_ = true;
-  depthOrderStale_ = true;
 }
 
 void PhysicsModule::remove(Rigidbody2D& rb) {
   eraseIndexed(bodies_, rb);
   destroyBody(rb);
   bodiesChanged_ = true;
-  depthOrderStale_ = true;
 }
 
 void PhysicsModule::createBody(Rigidbody2D& rb) {
@@ -174,6 +174,7 @@ void PhysicsModule::createBody(Rigidbody2D& rb) {
   rb.kinematicAngular_ = d.angularVelocity;
   rb.driven_ = false;
   rb.forceWrite_ = false;
+  rb.poseWritten_ = false;
   applyMass(rb);
   if (rb.pendingForce_ != Vec2(0)) rb.body_->ApplyForceToCenter(toB2(rb.pendingForce_), true);
   if (rb.pendingTorque_ != 0) rb.body_->ApplyTorque(rb.pendingTorque_, true);
@@ -276,6 +277,7 @@ void PhysicsModule::syncBodies(float dt) {
       }
       continue;
     }
+    rb->poseWritten_ = false;
     const Vec3 p = t.position();
     const float angle = angleOf(t);
     rb->z_ = p.z;
@@ -286,7 +288,7 @@ void PhysicsModule::syncBodies(float dt) {
     }
     if (rb->isKinematic()) {
       const b2Vec2 at = b->GetPosition();
-      const float turn = std::remainder(angle - b->GetAngle(), 2.0f * kPhysicsPi);
+      const float turn = withinHalfTurn(angle - b->GetAngle());
       b->SetLinearVelocity({(p.x - at.x) / dt, (p.y - at.y) / dt});
       b->SetAngularVelocity(turn / dt);
       rb->driven_ = true;
@@ -302,33 +304,39 @@ void PhysicsModule::syncBodies(float dt) {
 }
 
 void PhysicsModule::writeBack() {
-  // Parents first, so that a child's world pose is written against its
-  // parent's new one. The order is kept while no body changes depth.
-  bool sorted = !depthOrderStale_;
-  if (depthOrderStale_) {
-    writeOrder_.clear();
-    for (Rigidbody2D* rb : bodies_) writeOrder_.emplace_back(0, rb);
-    depthOrderStale_ = false;
-  }
-  int previous = 0;
-  for (auto& entry : writeOrder_) {
-    entry.first = depthOf(entry.second->gameObject());
-    sorted = sorted && entry.first >= previous;
-    previous = entry.first;
-  }
-  if (!sorted)
-    std::stable_sort(writeOrder_.begin(), writeOrder_.end(),
-                     [](const auto& a, const auto& b) { return a.first < b.first; });
-  for (auto& [depth, rb] : writeOrder_) {
-    b2Body* b = rb->body_;
+  // The bodies physics may have moved (awake ones) and those put back under a
+  // moved parent.
+  writeOrder_.clear();
+  for (Rigidbody2D* rb : bodies_) {
+    const b2Body* b = rb->body_;
     if (rb->driven_) continue;  // the transform holds the pose game code gave it
     if (!rb->forceWrite_) {
       if (!b->IsAwake()) continue;
       if (b->GetType() == b2_kinematicBody && b->GetLinearVelocity() == b2Vec2_zero && b->GetAngularVelocity() == 0)
         continue;
     }
-    rb->forceWrite_ = false;
+    writeOrder_.emplace_back(0, rb);
+  }
+  // Parents first, so that a child's world pose is written against its
+  // parent's new one. Bodies of one depth cannot be each other's ancestors:
+  // their order does not matter. Insertion sort: few, mostly in order.
+  if (writeOrder_.size() > 1) {
+    for (auto& entry : writeOrder_) entry.first = depthOf(entry.second->gameObject());
+    for (std::size_t i = 1; i < writeOrder_.size(); ++i)
+      for (std::size_t j = i; j > 0 && writeOrder_[j - 1].first > writeOrder_[j].first; --j)
+        std::swap(writeOrder_[j - 1], writeOrder_[j]);
+  }
+  for (auto& [depth, rb] : writeOrder_) {
+    const b2Body* b = rb->body_;
     Transform& t = rb->transform();
+    // Nothing to write when physics left the body where the last write-back
+    // put it and nothing moved the transform or its parents since (checked
+    // after the parents' own write-backs): the transform and its stamps stay.
+    if (!rb->forceWrite_ && rb->poseWritten_ && sameBits(b->GetPosition().x, rb->writtenPosition_.x) &&
+        sameBits(b->GetPosition().y, rb->writtenPosition_.y) && sameBits(b->GetAngle(), rb->writtenAngle_) &&
+        t.worldStamp() == rb->worldStamp_)
+      continue;
+    rb->forceWrite_ = false;
     const b2Vec2 p = b->GetPosition();
     const Quat turn = turnZ(b->GetAngle());
     if (const Transform* parent = t.parent()) {
@@ -342,6 +350,9 @@ void PhysicsModule::writeBack() {
     }
     rb->ownStamp_ = t.stamp();
     rb->worldStamp_ = t.worldStamp();
+    rb->poseWritten_ = true;
+    rb->writtenPosition_ = toVec(p);
+    rb->writtenAngle_ = b->GetAngle();
   }
 }
 
