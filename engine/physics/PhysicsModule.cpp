@@ -326,6 +326,10 @@ void PhysicsModule::writeBack() {
       for (std::size_t j = i; j > 0 && writeOrder_[j - 1].first > writeOrder_[j].first; --j)
         std::swap(writeOrder_[j - 1], writeOrder_[j]);
   }
+  const Transform* inverseOf = nullptr;
+  int inverseDepth = -1;
+  glm::mat4 toParent{1.0f};
+  Quat fromParentTurn{1, 0, 0, 0};
   for (auto& [depth, rb] : writeOrder_) {
     const b2Body* b = rb->body_;
     Transform& t = rb->transform();
@@ -341,9 +345,16 @@ void PhysicsModule::writeBack() {
     const Quat turn = turnZ(b->GetAngle());
     if (const Transform* parent = t.parent()) {
       // The parent's pose is an affine transform: its cheap inverse will do.
-      const glm::mat4 toParent = glm::affineInverse(parent->localToWorld());
+      // Siblings share it: a parent's pose holds while the bodies one level
+      // below it are written.
+      if (parent != inverseOf || depth != inverseDepth) {
+        inverseOf = parent;
+        inverseDepth = depth;
+        toParent = glm::affineInverse(parent->localToWorld());
+        fromParentTurn = glm::inverse(parent->rotation());
+      }
       t.setLocalPosition(Vec3(toParent * glm::vec4(p.x, p.y, rb->z_, 1)));
-      t.setLocalRotation(glm::inverse(parent->rotation()) * turn);
+      t.setLocalRotation(fromParentTurn * turn);
     } else {
       t.setLocalPosition({p.x, p.y, rb->z_});
       t.setLocalRotation(turn);

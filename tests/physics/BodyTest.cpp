@@ -123,23 +123,37 @@ TEST(Body, OwnDynamicBodyUnderAMovingParentIsDrivenByPhysics) {
   EXPECT_NEAR(child.getComponent<Rigidbody2D>()->position().x, 1, 1e-5f);
 }
 
-TEST(Body, WriteBackLeavesAStillBodyAloneAndPutsAChildBackUnderItsMovedParentBody) {
+TEST(Body, WriteBackLeavesAStillBodyAloneAndPutsChildrenBackUnderTheirMovedParentBody) {
   PhysicsFixture f;
   GameObject& still = f.build(R"({"name": "Still", "components": [{"type": "Rigidbody2D"}]})");
   GameObject& parent = f.build(R"({"name": "P", "components": [{"type": "Rigidbody2D"}], "children": [
-    {"name": "C", "position": [1, 0], "components": [{"type": "Rigidbody2D"}]}]})");
-  GameObject& child = *parent.child(0);
+    {"name": "A", "position": [1, 0], "components": [{"type": "Rigidbody2D"}], "children": [
+      {"name": "G", "position": [0, 1], "components": [{"type": "Rigidbody2D"}]}]},
+    {"name": "B", "position": [-1, 0], "components": [{"type": "Rigidbody2D"}]}]})");
+  GameObject& a = *parent.child(0);
+  GameObject& b = *parent.child(1);
+  GameObject& g = *a.child(0);
   f.steps(2);
   const std::uint64_t stamp = still.transform().stamp();
   parent.getComponent<Rigidbody2D>()->setVelocity({5, 0});
+  parent.getComponent<Rigidbody2D>()->setAngularVelocity(90);
   f.steps(3);
   EXPECT_TRUE(still.getComponent<Rigidbody2D>()->isAwake());
   EXPECT_EQ(still.transform().stamp(), stamp) << "a body physics left in place keeps its transform untouched";
   EXPECT_NEAR(parent.transform().position().x, 0.3f, 1e-5f);
-  // The child's body stayed: its transform is written again against the
-  // parent's new pose, in the same write-back.
-  EXPECT_NEAR(child.transform().position().x, 1, 1e-5f);
-  EXPECT_NEAR(child.transform().localPosition().x, 0.7f, 1e-5f);
+  EXPECT_NEAR(parent.transform().eulerAngles().z, 5.4f, 0.05f);  // 90 degrees a second, a little damped
+  // The bodies below stayed where they were: each transform is written again
+  // against its parent's new pose, in the same write-back.
+  struct Case {
+    GameObject* o;
+    Vec2 at;
+  };
+  for (const Case& c : {Case{&a, {1, 0}}, Case{&b, {-1, 0}}, Case{&g, {1, 1}}}) {
+    EXPECT_NEAR(c.o->transform().position().x, c.at.x, 1e-5f) << c.o->name();
+    EXPECT_NEAR(c.o->transform().position().y, c.at.y, 1e-5f) << c.o->name();
+    EXPECT_NEAR(c.o->transform().eulerAngles().z, 0, 1e-3f) << c.o->name();
+  }
+  EXPECT_NEAR(a.transform().localPosition().x, 0.7f, 1e-2f);
   still.getComponent<Rigidbody2D>()->setVelocity({0, 5});
   f.steps(1);
   EXPECT_NEAR(still.transform().position().y, 0.1f, 1e-5f);
