@@ -139,12 +139,14 @@ void PhysicsModule::add(Rigidbody2D& rb) {
   bodies_.push_back(&rb);
   createBody(rb);
   bodiesChanged_ = true;
+  depthOrderStale_ = true;
 }
 
 void PhysicsModule::remove(Rigidbody2D& rb) {
   eraseIndexed(bodies_, rb);
   destroyBody(rb);
   bodiesChanged_ = true;
+  depthOrderStale_ = true;
 }
 
 void PhysicsModule::createBody(Rigidbody2D& rb) {
@@ -304,10 +306,31 @@ void PhysicsModule::syncBodies(float dt) {
 }
 
 void PhysicsModule::writeBack() {
-  // The bodies physics may have moved (awake ones) and those put back under a
-  // moved parent.
-  writeOrder_.clear();
-  for (Rigidbody2D* rb : bodies_) {
+  // Parents first, so that a child's world pose is written against its
+  // parent's new one. The order is kept while no body changes depth; after a
+  // change it is nearly right, and an insertion sort (stable, no allocation)
+  // mends it.
+  bool sorted = !depthOrderStale_;
+  if (depthOrderStale_) {
+    writeOrder_.clear();
+    for (Rigidbody2D* rb : bodies_) writeOrder_.emplace_back(0, rb);
+    depthOrderStale_ = false;
+  }
+  int previous = 0;
+  for (auto& entry : writeOrder_) {
+    entry.first = depthOf(entry.second->gameObject());
+    sorted = sorted && entry.first >= previous;
+    previous = entry.first;
+  }
+  if (!sorted)
+    for (std::size_t i = 1; i < writeOrder_.size(); ++i)
+      for (std::size_t j = i; j > 0 && writeOrder_[j - 1].first > writeOrder_[j].first; --j)
+        std::swap(writeOrder_[j - 1], writeOrder_[j]);
+  const Transform* inverseOf = nullptr;
+  int inverseDepth = -1;
+  glm::mat4 toParent{1.0f};
+  Quat fromParentTurn{1, 0, 0, 0};
+  for (auto& [depth, rb] : writeOrder_) {
     const b2Body* b = rb->body_;
     if (rb->driven_) continue;  // the transform holds the pose game code gave it
     if (!rb->forceWrite_) {
@@ -315,23 +338,6 @@ void PhysicsModule::writeBack() {
       if (b->GetType() == b2_kinematicBody && b->GetLinearVelocity() == b2Vec2_zero && b->GetAngularVelocity() == 0)
         continue;
     }
-    writeOrder_.emplace_back(0, rb);
-  }
-  // Parents first, so that a child's world pose is written against its
-  // parent's new one. Bodies of one depth cannot be each other's ancestors:
-  // their order does not matter. Insertion sort: few, mostly in order.
-  if (writeOrder_.size() > 1) {
-    for (auto& entry : writeOrder_) entry.first = depthOf(entry.second->gameObject());
-    for (std::size_t i = 1; i < writeOrder_.size(); ++i)
-      for (std::size_t j = i; j > 0 && writeOrder_[j - 1].first > writeOrder_[j].first; --j)
-        std::swap(writeOrder_[j - 1], writeOrder_[j]);
-  }
-  const Transform* inverseOf = nullptr;
-  int inverseDepth = -1;
-  glm::mat4 toParent{1.0f};
-  Quat fromParentTurn{1, 0, 0, 0};
-  for (auto& [depth, rb] : writeOrder_) {
-    const b2Body* b = rb->body_;
     Transform& t = rb->transform();
     // Nothing to write when physics left the body where the last write-back
     // put it and nothing moved the transform or its parents since (checked

@@ -89,8 +89,9 @@ class PhysicsModule : public Module {
   std::vector<Rigidbody2D*> bodies_;
   std::vector<Collider2D*> colliders_;
   std::vector<Joint2D*> joints_;
-  bool bodiesChanged_ = false;                            // every collider looks for its body again
-  std::vector<std::pair<int, Rigidbody2D*>> writeOrder_;  // this step's write-backs, kept for its capacity
+  bool bodiesChanged_ = false;  // every collider looks for its body again
+  bool depthOrderStale_ = true;
+  std::vector<std::pair<int, Rigidbody2D*>> writeOrder_;  // every body, parents first
   std::uint64_t steps_ = 0;
 };
 
