@@ -49,8 +49,10 @@ void TriggerSweep::sweep(b2World& world, b2ContactFilter& filter, ContactBuffer&
     bool haveX0 = false;  // the start pose, worked out once a fixture needs it
     for (b2Fixture* f = body->GetFixtureList(); f; f = f->GetNext()) {
       const b2Shape* shape = f->GetShape();
-      for (int32 child = 0; child < shape->GetChildCount(); ++child) {
-        const b2Vec2 extent = f->GetAABB(child).upperBound - f->GetAABB(child).lowerBound;
+      const int32 children = shape->GetChildCount();
+      for (int32 child = 0; child < children; ++child) {
+        const b2AABB& own = f->GetAABB(child);
+        const b2Vec2 extent = own.upperBound - own.lowerBound;
         if (!turned && travel < kSweepShare * std::min(extent.x, extent.y)) continue;
         if (!haveX0) sweep.GetTransform(&x0, 0);
         haveX0 = true;
