@@ -25,6 +25,17 @@ inline float angleOf(const Transform& t) {
   return 2.0f * std::atan2(q.z, q.w);
 }
 
+// std::remainder(d, 2π) to the bit, without the call in the common cases:
+// within half a turn d is the answer; up to 1.25 turns it is |d| - 2π with
+// d's sign, which float subtraction gives exactly there (Sterbenz).
+inline float withinHalfTurn(float d) {
+  constexpr float turn = 2.0f * kPhysicsPi;
+  const float a = std::abs(d);
+  if (a <= kPhysicsPi) return d;
+  if (a <= 1.25f * turn) return d > 0 ? a - turn : -(a - turn);
+  return std::remainder(d, turn);
+}
+
 inline Quat turnZ(float radians) { return Quat(std::cos(radians * 0.5f), 0, 0, std::sin(radians * 0.5f)); }
 
 // Every fixture the module builds carries its collider.

@@ -46,6 +46,7 @@ void ContactBuffer::record(b2Fixture* a, b2Fixture* b, bool trigger, Vec2 point,
 }
 
 void ContactBuffer::dispatch(World& world) {
+  if (pending_.empty()) return;
   dispatching_.swap(pending_);
   pending_.clear();
   auto live = [&](Handle h, std::uint32_t epoch) -> Collider2D* {

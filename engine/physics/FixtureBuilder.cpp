@@ -2,6 +2,7 @@
 
 #include <box2d/box2d.h>
 
+#include <cmath>
 #include <glm/gtc/matrix_transform.hpp>
 #include <string>
 
@@ -35,15 +36,32 @@ void FixtureBuilder::build(Collider2D& c) {
     glm::vec4 r = m * glm::vec4(p.x + c.offset.x, p.y + c.offset.y, 0, 1);
     return b2Vec2(r.x, r.y);
   };
+  // A dynamic body's mass is measured once, after all of its fixtures are in
+  // (PhysicsModule::applyMass); Box2D would measure it again at each fixture
+  // of density above 0. Each measure also turns the velocity about the moved
+  // centre of mass; with no spin that adds only zeros, which leave every
+  // velocity as one measure would unless a component is -0.
+  const b2Body& anchor = *c.anchor_;
+  const b2Vec2 v = anchor.GetLinearVelocity();
+  auto minusZero = [](float x) { return x == 0 && std::signbit(x); };
+  const bool massLater =
+      anchor.GetType() == b2_dynamicBody && anchor.GetAngularVelocity() == 0 && !minusZero(v.x) && !minusZero(v.y);
   b2FixtureDef fd;
-  fd.density = 1;
+  fd.density = massLater ? 0 : 1;
+  auto add = [&](const b2Shape& shape) {
+    fd.shape = &shape;
+    b2Fixture* f = c.anchor_->CreateFixture(&fd);
+    if (massLater) f->SetDensity(1);
+    c.fixtures_.push_back(f);
+  };
   fd.friction = c.friction;
   fd.restitution = c.bounciness;
   fd.isSensor = c.isTrigger;
   fd.userData.pointer = reinterpret_cast<std::uintptr_t>(&c);
   c.appliedTrigger_ = c.isTrigger;
   for (const ColliderShape& s : shapes_) {
-    std::vector<Vec2> pts;
+    std::vector<Vec2>& pts = points_;
+    pts.clear();
     for (Vec2 p : s.points) pts.push_back(toVec(map(p)));
     if (s.kind == ColliderShape::Kind::Circle) {
       b2CircleShape circle;
@@ -51,8 +69,7 @@ void FixtureBuilder::build(Collider2D& c) {
       const float sx = glm::length(Vec2(m[0])), sy = glm::length(Vec2(m[1]));
       circle.m_radius = s.radius * std::max(sx, sy);
       if (!(circle.m_radius > b2_linearSlop)) return bad("the circle is too small at this scale");
-      fd.shape = &circle;
-      c.fixtures_.push_back(c.anchor_->CreateFixture(&fd));
+      add(circle);
     } else if (s.kind == ColliderShape::Kind::Polygon) {
       error = convexPieces(pts, pieces_);
       if (!error.empty()) return bad(error + " (at the object's scale)");
@@ -61,24 +78,22 @@ void FixtureBuilder::build(Collider2D& c) {
         for (std::size_t i = 0; i < piece.size(); ++i) v[i] = toB2(piece[i]);
         b2PolygonShape poly;
         poly.Set(v, static_cast<int32>(piece.size()));
-        fd.shape = &poly;
-        c.fixtures_.push_back(c.anchor_->CreateFixture(&fd));
+        add(poly);
       }
     } else {
       error = checkPolyline(pts);
       if (!error.empty()) return bad(error + " (at the object's scale)");
-      std::vector<b2Vec2> v;
-      for (Vec2 p : pts) v.push_back(toB2(p));
-      if (v.size() == 2) {
+      std::vector<b2Vec2>& line = line_;
+      line.clear();
+      for (Vec2 p : pts) line.push_back(toB2(p));
+      if (line.size() == 2) {
         b2EdgeShape edge;
-        edge.SetTwoSided(v[0], v[1]);
-        fd.shape = &edge;
-        c.fixtures_.push_back(c.anchor_->CreateFixture(&fd));
+        edge.SetTwoSided(line[0], line[1]);
+        add(edge);
       } else {
         b2ChainShape chain;
-        chain.CreateChain(v.data(), static_cast<int32>(v.size()), v.front(), v.back());
-        fd.shape = &chain;
-        c.fixtures_.push_back(c.anchor_->CreateFixture(&fd));
+        chain.CreateChain(line.data(), static_cast<int32>(line.size()), line.front(), line.back());
+        add(chain);
       }
     }
   }

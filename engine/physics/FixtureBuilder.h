@@ -6,6 +6,8 @@
 // A shape that cannot be built (degenerate at this scale) builds nothing and
 // logs once per collider until it is built again.
 
+#include <box2d/b2_math.h>
+
 #include <vector>
 
 #include "engine/base/Math.h"
@@ -23,6 +25,8 @@ class FixtureBuilder {
   // Scratch lists, kept for their capacity.
   std::vector<ColliderShape> shapes_;
   std::vector<std::vector<Vec2>> pieces_;
+  std::vector<Vec2> points_;
+  std::vector<b2Vec2> line_;
 };
 
 }  // namespace tb

@@ -1,7 +1,9 @@
 #include "engine/physics/Outline.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
+#include <cstring>
 
 namespace tb {
 
@@ -35,9 +37,7 @@ float distanceToSegment(Vec2 p, Vec2 a, Vec2 b) {
   return glm::length(p - (a + ab * t));
 }
 
-}  // namespace
-
-std::string convexPieces(std::span<const Vec2> outline, std::vector<std::vector<Vec2>>& pieces) {
+std::string cut(std::span<const Vec2> outline, std::vector<std::vector<Vec2>>& pieces) {
   pieces.clear();
   std::vector<Vec2> distinct;
   for (Vec2 v : outline) {
@@ -74,6 +74,54 @@ std::string convexPieces(std::span<const Vec2> outline, std::vector<std::vector<
     pieces.push_back(std::move(piece));
   }
   return {};
+}
+
+// The latest answers, replaced oldest first. A handful covers a scene's kinds
+// of polygon collider; the entries keep their capacity once filled.
+class PieceCache {
+ public:
+  struct Entry {
+    std::vector<Vec2> outline;
+    std::string error;
+    std::vector<std::vector<Vec2>> pieces;
+  };
+
+  // `outline` is not empty (an empty slot matches nothing else).
+  const Entry& answer(std::span<const Vec2> outline) {
+    for (const Entry& e : entries_)
+      if (e.outline.size() == outline.size() &&
+          std::memcmp(e.outline.data(), outline.data(), outline.size_bytes()) == 0)
+        return e;
+    Entry& e = entries_[next_];
+    next_ = (next_ + 1) % entries_.size();
+    e.outline.assign(outline.begin(), outline.end());
+    e.error = cut(outline, e.pieces);
+    return e;
+  }
+
+ private:
+  std::array<Entry, 16> entries_;
+  std::size_t next_ = 0;
+};
+
+PieceCache& pieceCache() {
+  thread_local PieceCache cache;
+  return cache;
+}
+
+}  // namespace
+
+std::string convexPieces(std::span<const Vec2> outline, std::vector<std::vector<Vec2>>& pieces) {
+  if (outline.empty()) return cut(outline, pieces);
+  const PieceCache::Entry& e = pieceCache().answer(outline);
+  pieces = e.pieces;
+  return e.error;
+}
+
+std::string checkOutline(std::span<const Vec2> outline) {
+  std::vector<std::vector<Vec2>> none;
+  if (outline.empty()) return cut(outline, none);
+  return pieceCache().answer(outline).error;
 }
 
 std::string checkPolyline(std::span<const Vec2> points) {

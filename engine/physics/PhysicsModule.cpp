@@ -3,6 +3,7 @@
 #include <box2d/box2d.h>
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
 #include <glm/gtc/matrix_inverse.hpp>
 
@@ -37,6 +38,9 @@ Rigidbody2D* nearestBody(const GameObject& from) {
       if (auto* rb = componentCast<Rigidbody2D>(c.get()); rb && rb->isActiveAndEnabled()) return rb;
   return nullptr;
 }
+
+// Equal to the bit: a pose of -0 is written as such.
+bool sameBits(float a, float b) { return std::bit_cast<std::uint32_t>(a) == std::bit_cast<std::uint32_t>(b); }
 
 int depthOf(const GameObject& o) {
   int d = 0;
@@ -99,20 +103,18 @@ PhysicsModule::~PhysicsModule() {
 
 // ---------------------------------------------------------------- settings
 
-const PhysicsSettings& PhysicsModule::settings() {
-  if (!settingsRead_ && !settingsFixed_) {
-    settingsRead_ = true;
-    PhysicsSettings s;
-    if (World* w = World::current())
-      if (const Value* block = w->sceneData().find("physics")) {
-        LoadContext ctx;  // checked when the scene loaded
-        PhysicsSettings::read(*block, s, ctx);
-      }
-    settings_ = s;
-    world_->SetGravity(toB2(settings_.gravity));
-    for (Collider2D* c : colliders_)
-      for (b2Fixture* f : c->fixtures_) f->Refilter();
-  }
+const PhysicsSettings& PhysicsModule::readSettings() {
+  settingsRead_ = true;
+  PhysicsSettings s;
+  if (World* w = World::current())
+    if (const Value* block = w->sceneData().find("physics")) {
+      LoadContext ctx;  // checked when the scene loaded
+      PhysicsSettings::read(*block, s, ctx);
+    }
+  settings_ = s;
+  world_->SetGravity(toB2(settings_.gravity));
+  for (Collider2D* c : colliders_)
+    for (b2Fixture* f : c->fixtures_) f->Refilter();
   return settings_;
 }
 
@@ -174,6 +176,7 @@ void PhysicsModule::createBody(Rigidbody2D& rb) {
   rb.kinematicAngular_ = d.angularVelocity;
   rb.driven_ = false;
   rb.forceWrite_ = false;
+  rb.poseWritten_ = false;
   applyMass(rb);
   if (rb.pendingForce_ != Vec2(0)) rb.body_->ApplyForceToCenter(toB2(rb.pendingForce_), true);
   if (rb.pendingTorque_ != 0) rb.body_->ApplyTorque(rb.pendingTorque_, true);
@@ -276,6 +279,7 @@ void PhysicsModule::syncBodies(float dt) {
       }
       continue;
     }
+    rb->poseWritten_ = false;
     const Vec3 p = t.position();
     const float angle = angleOf(t);
     rb->z_ = p.z;
@@ -286,7 +290,7 @@ void PhysicsModule::syncBodies(float dt) {
     }
     if (rb->isKinematic()) {
       const b2Vec2 at = b->GetPosition();
-      const float turn = std::remainder(angle - b->GetAngle(), 2.0f * kPhysicsPi);
+      const float turn = withinHalfTurn(angle - b->GetAngle());
       b->SetLinearVelocity({(p.x - at.x) / dt, (p.y - at.y) / dt});
       b->SetAngularVelocity(turn / dt);
       rb->driven_ = true;
@@ -303,7 +307,9 @@ void PhysicsModule::syncBodies(float dt) {
 
 void PhysicsModule::writeBack() {
   // Parents first, so that a child's world pose is written against its
-  // parent's new one. The order is kept while no body changes depth.
+  // parent's new one. The order is kept while no body changes depth; after a
+  // change it is nearly right, and an insertion sort (stable, no allocation)
+  // mends it.
   bool sorted = !depthOrderStale_;
   if (depthOrderStale_) {
     writeOrder_.clear();
@@ -317,31 +323,53 @@ void PhysicsModule::writeBack() {
     previous = entry.first;
   }
   if (!sorted)
-    std::stable_sort(writeOrder_.begin(), writeOrder_.end(),
-                     [](const auto& a, const auto& b) { return a.first < b.first; });
+    for (std::size_t i = 1; i < writeOrder_.size(); ++i)
+      for (std::size_t j = i; j > 0 && writeOrder_[j - 1].first > writeOrder_[j].first; --j)
+        std::swap(writeOrder_[j - 1], writeOrder_[j]);
+  const Transform* inverseOf = nullptr;
+  int inverseDepth = -1;
+  glm::mat4 toParent{1.0f};
+  Quat fromParentTurn{1, 0, 0, 0};
   for (auto& [depth, rb] : writeOrder_) {
-    b2Body* b = rb->body_;
+    const b2Body* b = rb->body_;
     if (rb->driven_) continue;  // the transform holds the pose game code gave it
     if (!rb->forceWrite_) {
       if (!b->IsAwake()) continue;
       if (b->GetType() == b2_kinematicBody && b->GetLinearVelocity() == b2Vec2_zero && b->GetAngularVelocity() == 0)
         continue;
     }
-    rb->forceWrite_ = false;
     Transform& t = rb->transform();
+    // Nothing to write when physics left the body where the last write-back
+    // put it and nothing moved the transform or its parents since (checked
+    // after the parents' own write-backs): the transform and its stamps stay.
+    if (!rb->forceWrite_ && rb->poseWritten_ && sameBits(b->GetPosition().x, rb->writtenPosition_.x) &&
+        sameBits(b->GetPosition().y, rb->writtenPosition_.y) && sameBits(b->GetAngle(), rb->writtenAngle_) &&
+        t.worldStamp() == rb->worldStamp_)
+      continue;
+    rb->forceWrite_ = false;
     const b2Vec2 p = b->GetPosition();
     const Quat turn = turnZ(b->GetAngle());
     if (const Transform* parent = t.parent()) {
       // The parent's pose is an affine transform: its cheap inverse will do.
-      const glm::mat4 toParent = glm::affineInverse(parent->localToWorld());
+      // Siblings share it: a parent's pose holds while the bodies one level
+      // below it are written.
+      if (parent != inverseOf || depth != inverseDepth) {
+        inverseOf = parent;
+        inverseDepth = depth;
+        toParent = glm::affineInverse(parent->localToWorld());
+        fromParentTurn = glm::inverse(parent->rotation());
+      }
       t.setLocalPosition(Vec3(toParent * glm::vec4(p.x, p.y, rb->z_, 1)));
-      t.setLocalRotation(glm::inverse(parent->rotation()) * turn);
+      t.setLocalRotation(fromParentTurn * turn);
     } else {
       t.setLocalPosition({p.x, p.y, rb->z_});
       t.setLocalRotation(turn);
     }
     rb->ownStamp_ = t.stamp();
     rb->worldStamp_ = t.worldStamp();
+    rb->poseWritten_ = true;
+    rb->writtenPosition_ = toVec(p);
+    rb->writtenAngle_ = b->GetAngle();
   }
 }
 

@@ -45,7 +45,7 @@ class PhysicsModule : public Module {
   void sceneUnloading(World&) override;
 
   // The settings in force: the current scene's "physics" block unless set here.
-  const PhysicsSettings& settings();
+  const PhysicsSettings& settings() { return settingsRead_ || settingsFixed_ ? settings_ : readSettings(); }
   void setSettings(const PhysicsSettings& s);
 
   std::uint64_t stepCount() const { return steps_; }
@@ -66,6 +66,7 @@ class PhysicsModule : public Module {
  private:
   template <class T>
   static void eraseIndexed(std::vector<T*>& list, T& item);
+  const PhysicsSettings& readSettings();
   void syncBodies(float dt);
   void syncColliders();
   void syncJoints();
@@ -90,7 +91,7 @@ class PhysicsModule : public Module {
   std::vector<Joint2D*> joints_;
   bool bodiesChanged_ = false;  // every collider looks for its body again
   bool depthOrderStale_ = true;
-  std::vector<std::pair<int, Rigidbody2D*>> writeOrder_;
+  std::vector<std::pair<int, Rigidbody2D*>> writeOrder_;  // every body, parents first
   std::uint64_t steps_ = 0;
 };
 

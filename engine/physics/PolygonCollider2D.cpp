@@ -21,8 +21,7 @@ void PolygonCollider2D::onEnable() {
 }
 
 bool PolygonCollider2D::shapes(std::vector<ColliderShape>& out, std::string& error) const {
-  std::vector<std::vector<Vec2>> pieces;
-  error = convexPieces(points, pieces);
+  error = checkOutline(points);
   if (!error.empty()) return false;
   // The pieces are re-cut after the object's transform is applied.
   out.push_back({ColliderShape::Kind::Polygon, points, {}, 0});

@@ -86,6 +86,10 @@ class Rigidbody2D : public Component {
   float z_ = 0;              // world z, kept through write-backs
   bool forceWrite_ = false;  // the transform moved with a parent: put it back
   bool driven_ = false;      // kinematic, moving toward a pose game code wrote
+  // The pose the last write-back gave the transform, valid until game code moves it.
+  bool poseWritten_ = false;
+  Vec2 writtenPosition_{0, 0};
+  float writtenAngle_ = 0;
   Vec2 kinematicVelocity_{0, 0};
   float kinematicAngular_ = 0;
 };

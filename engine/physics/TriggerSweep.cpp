@@ -44,13 +44,18 @@ void TriggerSweep::sweep(b2World& world, b2ContactFilter& filter, ContactBuffer&
     sweep.c = c1;
     sweep.a = body->GetAngle();
     sweep.alpha0 = 0;
+    const bool turned = !(std::abs(sweep.a - sweep.a0) < 0.5f);
     b2Transform x0, x1 = body->GetTransform();
-    sweep.GetTransform(&x0, 0);
+    bool haveX0 = false;  // the start pose, worked out once a fixture needs it
     for (b2Fixture* f = body->GetFixtureList(); f; f = f->GetNext()) {
       const b2Shape* shape = f->GetShape();
-      for (int32 child = 0; child < shape->GetChildCount(); ++child) {
-        const b2Vec2 extent = f->GetAABB(child).upperBound - f->GetAABB(child).lowerBound;
-        if (travel < kSweepShare * std::min(extent.x, extent.y) && std::abs(sweep.a - sweep.a0) < 0.5f) continue;
+      const int32 children = shape->GetChildCount();
+      for (int32 child = 0; child < children; ++child) {
+        const b2AABB& own = f->GetAABB(child);
+        const b2Vec2 extent = own.upperBound - own.lowerBound;
+        if (!turned && travel < kSweepShare * std::min(extent.x, extent.y)) continue;
+        if (!haveX0) sweep.GetTransform(&x0, 0);
+        haveX0 = true;
         b2AABB box0, box1, box;
         shape->ComputeAABB(&box0, x0, child);
         shape->ComputeAABB(&box1, x1, child);

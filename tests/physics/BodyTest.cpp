@@ -1,4 +1,9 @@
+#include <box2d/box2d.h>
 #include <gtest/gtest.h>
+
+#include <bit>
+#include <cmath>
+#include <cstdint>
 
 #include "engine/core/DataBlocks.h"
 #include "engine/io/Json.h"
@@ -116,6 +121,87 @@ TEST(Body, OwnDynamicBodyUnderAMovingParentIsDrivenByPhysics) {
   EXPECT_NEAR(child.transform().position().x, 1, 1e-5f);
   EXPECT_NEAR(child.transform().position().y, 0, 1e-5f);
   EXPECT_NEAR(child.getComponent<Rigidbody2D>()->position().x, 1, 1e-5f);
+}
+
+TEST(Body, WriteBackLeavesAStillBodyAloneAndPutsChildrenBackUnderTheirMovedParentBody) {
+  PhysicsFixture f;
+  GameObject& still = f.build(R"({"name": "Still", "components": [{"type": "Rigidbody2D"}]})");
+  GameObject& parent = f.build(R"({"name": "P", "components": [{"type": "Rigidbody2D"}], "children": [
+    {"name": "A", "position": [1, 0], "components": [{"type": "Rigidbody2D"}], "children": [
+      {"name": "G", "position": [0, 1], "components": [{"type": "Rigidbody2D"}]}]},
+    {"name": "B", "position": [-1, 0], "components": [{"type": "Rigidbody2D"}]}]})");
+  GameObject& a = *parent.child(0);
+  GameObject& b = *parent.child(1);
+  GameObject& g = *a.child(0);
+  f.steps(2);
+  const std::uint64_t stamp = still.transform().stamp();
+  parent.getComponent<Rigidbody2D>()->setVelocity({5, 0});
+  parent.getComponent<Rigidbody2D>()->setAngularVelocity(90);
+  f.steps(3);
+  EXPECT_TRUE(still.getComponent<Rigidbody2D>()->isAwake());
+  EXPECT_EQ(still.transform().stamp(), stamp) << "a body physics left in place keeps its transform untouched";
+  EXPECT_NEAR(parent.transform().position().x, 0.3f, 1e-5f);
+  EXPECT_NEAR(parent.transform().eulerAngles().z, 5.4f, 0.05f);  // 90 degrees a second, a little damped
+  // The bodies below stayed where they were: each transform is written again
+  // against its parent's new pose, in the same write-back.
+  struct Case {
+    GameObject* o;
+    Vec2 at;
+  };
+  for (const Case& c : {Case{&a, {1, 0}}, Case{&b, {-1, 0}}, Case{&g, {1, 1}}}) {
+    EXPECT_NEAR(c.o->transform().position().x, c.at.x, 1e-5f) << c.o->name();
+    EXPECT_NEAR(c.o->transform().position().y, c.at.y, 1e-5f) << c.o->name();
+    EXPECT_NEAR(c.o->transform().eulerAngles().z, 0, 1e-3f) << c.o->name();
+  }
+  EXPECT_NEAR(a.transform().localPosition().x, 0.7f, 1e-2f);
+  still.getComponent<Rigidbody2D>()->setVelocity({0, 5});
+  f.steps(1);
+  EXPECT_NEAR(still.transform().position().y, 0.1f, 1e-5f);
+}
+
+TEST(Body, FixturesOfAStillBodyGiveTheMassOfASpinningOnesToTheBit) {
+  // A body that does not spin has its mass measured once after all of its
+  // fixtures; a spinning one at every fixture. Both end with the same mass
+  // data, and the still body's velocity is left as it was.
+  PhysicsFixture f;
+  PhysicsSettings apart;  // at one pose, so that their shapes are the same to the bit, but never touching
+  apart.gravity = {0, 0};
+  apart.setCollide(8, 9, false);
+  f.physics().setSettings(apart);
+  const char* json = R"({"name": "B", "position": [2, 1], "rotation": [0, 0, 30], "components": [
+    {"type": "Rigidbody2D", "mass": 3, "angularDrag": 0}]})";
+  GameObject& still = f.build(json);
+  GameObject& spinning = f.build(json);
+  still.setLayer(8);
+  spinning.setLayer(9);
+  std::vector<Vec2> outline;  // 12 corners, off centre: two pieces, a centre of mass away from the origin
+  for (int i = 0; i < 12; ++i) {
+    const float t = 6.2831853f * static_cast<float>(i) / 12.0f;
+    outline.push_back({1.5f + std::cos(t), 0.5f + 0.6f * std::sin(t)});
+  }
+  for (GameObject* o : {&still, &spinning}) o->addComponent<PolygonCollider2D>()->points = outline;
+  still.getComponent<Rigidbody2D>()->setVelocity({3, -2});
+  spinning.getComponent<Rigidbody2D>()->setAngularVelocity(90);
+  f.tw.frames(1, 0.005f);  // no step yet: the bodies get their fixtures at the next one
+  auto bodyOf = [&](GameObject& o) -> b2Body* {
+    for (b2Body* b = f.physics().box2d().GetBodyList(); b; b = b->GetNext())
+      if (b->GetUserData().pointer == reinterpret_cast<std::uintptr_t>(o.getComponent<Rigidbody2D>())) return b;
+    return nullptr;
+  };
+  f.steps(1);
+  b2Body* a = bodyOf(still);
+  b2Body* b = bodyOf(spinning);
+  ASSERT_TRUE(a && b);
+  EXPECT_EQ(still.getComponent<PolygonCollider2D>()->fixtureCount(), 2u);
+  auto bits = [](float x) { return std::bit_cast<std::uint32_t>(x); };
+  EXPECT_EQ(bits(a->GetMass()), bits(b->GetMass()));
+  EXPECT_EQ(bits(a->GetInertia()), bits(b->GetInertia()));
+  EXPECT_EQ(bits(a->GetLocalCenter().x), bits(b->GetLocalCenter().x));
+  EXPECT_EQ(bits(a->GetLocalCenter().y), bits(b->GetLocalCenter().y));
+  EXPECT_FLOAT_EQ(a->GetMass(), 3.0f);
+  EXPECT_GT(a->GetLocalCenter().x, 1.0f);
+  EXPECT_EQ(a->GetLinearVelocity().x, 3.0f);
+  EXPECT_EQ(a->GetLinearVelocity().y, -2.0f);
 }
 
 TEST(Body, PolygonAddedWithoutOutlineTakesTheObjectsDefault) {

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstring>
 
 #include "engine/physics/Outline.h"
 
@@ -67,6 +68,43 @@ TEST(Outline, LargeConvexOutlineIsCutIntoPiecesOfAtMostEight) {
     }
     EXPECT_NEAR(total, std::abs(area(outline)), 1e-4f) << n;
   }
+}
+
+TEST(Outline, RepeatedOutlinesGetTheFreshAnswerToTheBit) {
+  // More outlines than the cache holds, each asked twice in a row and again
+  // after the others pushed it out; and outlines differing only in the sign
+  // of a zero, which a cut keeps apart.
+  std::vector<std::vector<Vec2>> outlines;
+  for (int n = 3; n < 40; ++n) outlines.push_back(regular(n, 0.5f + 0.01f * static_cast<float>(n)));
+  outlines.push_back({{0.0f, 0}, {1, 0}, {0, 1}});
+  outlines.push_back({{-0.0f, 0}, {1, 0}, {0, 1}});
+  outlines.push_back({{0, 0}, {2, 0}, {2, 2}, {1, 0.5f}, {0, 2}});  // refused
+  auto same = [](const std::vector<std::vector<Vec2>>& a, const std::vector<std::vector<Vec2>>& b) {
+    if (a.size() != b.size()) return false;
+    for (std::size_t i = 0; i < a.size(); ++i)
+      if (a[i].size() != b[i].size() || std::memcmp(a[i].data(), b[i].data(), a[i].size() * sizeof(Vec2)) != 0)
+        return false;
+    return true;
+  };
+  std::vector<std::vector<std::vector<Vec2>>> first(outlines.size());
+  std::vector<std::string> errors(outlines.size());
+  for (int round = 0; round < 2; ++round)
+    for (std::size_t i = 0; i < outlines.size(); ++i) {
+      std::vector<std::vector<Vec2>> pieces{{{9, 9}}};  // stale content is replaced
+      const std::string error = convexPieces(outlines[i], pieces);
+      EXPECT_EQ(checkOutline(outlines[i]), error) << i;
+      if (round == 0) {
+        first[i] = pieces;
+        errors[i] = error;
+        continue;
+      }
+      EXPECT_EQ(error, errors[i]) << i;
+      EXPECT_TRUE(same(pieces, first[i])) << i;
+    }
+  EXPECT_NE(errors.back(), "");
+  // The corner at the origin comes first in both answers, with its own sign.
+  EXPECT_FALSE(std::signbit(first[first.size() - 3][0][0].x));
+  EXPECT_TRUE(std::signbit(first[first.size() - 2][0][0].x)) << "the -0 outline got the +0 outline's answer";
 }
 
 TEST(Outline, PolylineNeedsTwoSeparatePoints) {
