@@ -5,7 +5,9 @@
 //   rss_ratio:   peak RSS over two minutes of autoplay with drawing, over the
 //                bare program's peak while it draws its sprite;
 //   growth:      RSS growth from minute 1 to minute 2 of that play, percent;
-//   p99_ratio:   99th percentile over median frame time of that play.
+//   p99_ratio:   99th percentile over median frame time of that play (wall
+//                time; each game's line also gives the ratio of the main
+//                thread's processor time, which a busy machine does not skew).
 // Each game is played in its own child process; the RESULT line carries the
 // worse game's value of each. --quick plays 10 s a game instead of 120;
 // --slow lists each game's frames above its 99th percentile, with the
@@ -23,6 +25,7 @@
 #include <chrono>
 #include <cstdio>
 #include <cstring>
+#include <ctime>
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -107,6 +110,19 @@ Exit runChild(std::vector<std::string> args) {
 
 using tb::bench::median;
 
+// On a shared machine a frame's wall time also counts the time the process
+// waited for a processor; the processor time of the thread does not.
+double threadCpuSeconds() {
+  timespec t{};
+  clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+  return double(t.tv_sec) + double(t.tv_nsec) * 1e-9;
+}
+
+double p99OverMedian(std::vector<double> v) {
+  std::sort(v.begin(), v.end());
+  return v.empty() ? 0 : v[v.size() * 99 / 100] / v[v.size() / 2];
+}
+
 // In a child of the play: frame times, RSS at each minute mark.
 class FrameClock : public tb::Module {
  public:
@@ -115,10 +131,12 @@ class FrameClock : public tb::Module {
     const auto now = Clock::now();
     if (w.time().frameCount > 1) {
       frames.push_back(std::chrono::duration<double>(now - last_).count());
+      cpu.push_back(threadCpuSeconds() - lastCpu_);
       work.push_back({w.time().frameCount - 1, tb::RenderStats::rasterisations - rasters_,
                       tb::RenderStats::textRenders - texts_, w.sceneIndex()});
     }
     last_ = now;
+    lastCpu_ = threadCpuSeconds();
     rasters_ = tb::RenderStats::rasterisations;
     texts_ = tb::RenderStats::textRenders;
     if (rssAtMinute1 == 0 && w.time().unscaledTime >= minute_) rssAtMinute1 = rssKb();
@@ -130,6 +148,7 @@ class FrameClock : public tb::Module {
     int scene;
   };
   std::vector<double> frames;
+  std::vector<double> cpu;  // the main thread's processor time in each frame
   std::vector<Work> work;
   long rssAtMinute1 = 0, rssAtEnd = 0;
 
@@ -137,6 +156,7 @@ class FrameClock : public tb::Module {
   double minute_;
   Clock::time_point last_;
   std::int64_t rasters_ = 0, texts_ = 0;
+  double lastCpu_ = 0;
 };
 
 // --slow: the frames of the tail (above the 99th percentile), slowest first,
@@ -166,7 +186,7 @@ void printTail(const char* game, const FrameClock& c) {
 }
 
 struct Play {
-  double p99Ratio = 0, growth = 0;
+  double p99Ratio = 0, cpuP99Ratio = 0, growth = 0;
   long peakKb = 0;
   std::int64_t frames = 0;
 };
@@ -197,11 +217,10 @@ Play play(int scene, double seconds, bool slow) {
     if (slow) printTail(scene == 0 ? "juice" : "knife", *c);
     std::fflush(stdout);
     Play p;
-    std::vector<double> f = c->frames;
-    std::sort(f.begin(), f.end());
-    if (!f.empty()) p.p99Ratio = f[f.size() * 99 / 100] / f[f.size() / 2];
+    p.p99Ratio = p99OverMedian(c->frames);
+    p.cpuP99Ratio = p99OverMedian(c->cpu);
     p.growth = c->rssAtMinute1 > 0 ? 100.0 * double(c->rssAtEnd - c->rssAtMinute1) / double(c->rssAtMinute1) : 0;
-    p.frames = static_cast<std::int64_t>(f.size());
+    p.frames = static_cast<std::int64_t>(c->frames.size());
     std::error_code ec;
     std::filesystem::remove_all(o.dataDir, ec);
     if (write(fds[1], &p, sizeof p) != sizeof p) _exit(3);
@@ -246,8 +265,9 @@ int main(int argc, char** argv) {
   double rssRatio = 0, growth = 0, p99 = 0;
   for (int scene : {0, 1}) {
     const Play p = play(scene, seconds, slow);
-    std::printf("%s: %lld frames, peak RSS %ld kB, growth %.2f %%, p99/median %.2f\n", scene == 0 ? "juice" : "knife",
-                static_cast<long long>(p.frames), p.peakKb, p.growth, p.p99Ratio);
+    std::printf("%s: %lld frames, peak RSS %ld kB, growth %.2f %%, p99/median %.2f (of processor time %.2f)\n",
+                scene == 0 ? "juice" : "knife", static_cast<long long>(p.frames), p.peakKb, p.growth, p.p99Ratio,
+                p.cpuP99Ratio);
     rssRatio = std::max(rssRatio, double(p.peakKb) / double(std::max(1L, bareHeld.maxRssKb)));
     growth = std::max(growth, p.growth);
     p99 = std::max(p99, p.p99Ratio);
