@@ -8,6 +8,8 @@
 
 #include "app/HeapTuning.h"
 #include "app/Modules.h"
+#include "engine/anim/AnimationModule.h"
+#include "engine/audio/AudioModule.h"
 #include "engine/base/DateTime.h"
 #include "engine/base/Log.h"
 #include "engine/core/DataBlocks.h"
@@ -129,11 +131,26 @@ int App::init() {
     errors.push_back(error);
   else if (static_cast<std::size_t>(options_.scene) >= internals(w).buildList().size())
     errors.push_back("--scene: there is no build index " + std::to_string(options_.scene));
-  if (errors.empty()) loader_->validateAll(errors);
+  if (errors.empty()) {
+    // The frame runs the modules in the order they were made. Building a scene
+    // makes these two (to parse animation controllers and sound presets), so
+    // they are made here first, the same way whichever scene starts.
+    w.module<AnimationModule>();
+    w.module<AudioModule>();
+    if (options_.validateOnly)
+      loader_->validateAll(errors);
+    else
+      // The start scene is built once, and checked from that build. The other
+      // scenes are checked as they load, so that their reading is off the way
+      // to the first frame; an override, though, must name something in some
+      // scene, so with overrides every scene is checked now.
+      loader_->prepareScene(options_.scene, !loader_->overridesEmpty(), errors);
+  }
   if (!errors.empty()) {
     for (const auto& e : errors) std::fprintf(stderr, "twinblade: %s\n", e.c_str());
     return exitBadInput;
   }
+  if (options_.validateOnly) return exitOk;
 
   if (!addEngineModules(*this, w, options_)) return exitBadInput;
   if (options_.headlessForced) Log::info("no display: running headless");
@@ -143,6 +160,7 @@ int App::init() {
 }
 
 bool App::finished() const {
+  if (!loader_->failedLoad().empty()) return true;
   if (quit_ || world_->input().quitRequested || terminateRequested) return true;
   const Time& t = world_->time();
   if (options_.frames) return t.frameCount >= *options_.frames;
@@ -226,7 +244,9 @@ int App::finish() {
   if (!options_.dumpFile.empty() && !writeDump(options_.dumpFile)) {
     std::fprintf(stderr, "twinblade: --dump: cannot write '%s'\n", options_.dumpFile.c_str());
   }
-  return exitOk;
+  // A scene with bad data, found as it loaded in play, ends the run as bad
+  // data found at start does (its errors are in the log already).
+  return loader_->failedLoad().empty() ? exitOk : exitBadInput;
 }
 
 bool App::writeDump(const std::string& file) { return writeTextFile(file, dumpState(*world_).toPrettyJson(1) + "\n"); }

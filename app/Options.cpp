@@ -27,7 +27,8 @@ const char* usageText() {
          "  --dump FILE             the state as JSON at exit\n"
          "  --screenshot FILE       PNG of the last frame\n"
          "  --log FILE              the debug log\n"
-         "  --root DIR              where scenes/ and assets/ live\n";
+         "  --root DIR              where scenes/ and assets/ live\n"
+         "  --validate              check every scene and template, then exit (0, or 2 naming each problem)\n";
 }
 
 namespace {
@@ -85,6 +86,8 @@ bool parseOptions(int argc, const char* const* argv, Options& out, std::string& 
       if (!next(v)) return false;
       if (!parseNumber(v, out.autoplaySwitch) || out.autoplaySwitch <= 0) return bad(v, "a number of seconds");
       out.autoplay = true;
+    } else if (opt == "--validate") {
+      out.validateOnly = true;
     } else if (opt == "--help" || opt == "-h") {
       out.help = true;
     } else if (opt == "--scene") {

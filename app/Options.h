@@ -33,6 +33,7 @@ struct Options {
   std::string logFile;
   std::string root;  // where scenes/ and assets/ live
   bool help = false;
+  bool validateOnly = false;      // --validate: check every scene and template, then exit
   std::vector<std::string> args;  // as given, for the recording's header
 };
 

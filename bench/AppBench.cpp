@@ -5,9 +5,13 @@
 //   rss_ratio:   peak RSS over two minutes of autoplay with drawing, over the
 //                bare program's peak while it draws its sprite;
 //   growth:      RSS growth from minute 1 to minute 2 of that play, percent;
-//   p99_ratio:   99th percentile over median frame time of that play.
+//   p99_ratio:   99th percentile over median frame time of that play (wall
+//                time; each game's line also gives the ratio of the main
+//                thread's processor time, which a busy machine does not skew).
 // Each game is played in its own child process; the RESULT line carries the
-// worse game's value of each. --quick plays 10 s a game instead of 120.
+// worse game's value of each. --quick plays 10 s a game instead of 120;
+// --slow lists each game's frames above its 99th percentile, with the
+// pictures and texts they made.
 // Internal modes: --bare [SECONDS] is the bare program.
 
 #include <SDL.h>
@@ -21,6 +25,7 @@
 #include <chrono>
 #include <cstdio>
 #include <cstring>
+#include <ctime>
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -31,6 +36,7 @@
 #include "bench/BenchUtil.h"
 #include "engine/core/World.h"
 #include "engine/core/WorldInternals.h"
+#include "engine/gfx/RenderStats.h"
 #include "engine/io/Json.h"
 
 using Clock = std::chrono::steady_clock;
@@ -104,34 +110,91 @@ Exit runChild(std::vector<std::string> args) {
 
 using tb::bench::median;
 
+// On a shared machine a frame's wall time also counts the time the process
+// waited for a processor; the processor time of the thread does not.
+double threadCpuSeconds() {
+  timespec t{};
+  clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+  return double(t.tv_sec) + double(t.tv_nsec) * 1e-9;
+}
+
+double p99OverMedian(std::vector<double> v) {
+  std::sort(v.begin(), v.end());
+  return v.empty() ? 0 : v[v.size() * 99 / 100] / v[v.size() / 2];
+}
+
 // In a child of the play: frame times, RSS at each minute mark.
 class FrameClock : public tb::Module {
  public:
   explicit FrameClock(double minute) : minute_(minute) {}
   void platformEvents(tb::World& w) override {
     const auto now = Clock::now();
-    if (w.time().frameCount > 1) frames.push_back(std::chrono::duration<double>(now - last_).count());
+    if (w.time().frameCount > 1) {
+      frames.push_back(std::chrono::duration<double>(now - last_).count());
+      cpu.push_back(threadCpuSeconds() - lastCpu_);
+      work.push_back({w.time().frameCount - 1, tb::RenderStats::rasterisations - rasters_,
+                      tb::RenderStats::textRenders - texts_, w.sceneIndex()});
+    }
     last_ = now;
+    lastCpu_ = threadCpuSeconds();
+    rasters_ = tb::RenderStats::rasterisations;
+    texts_ = tb::RenderStats::textRenders;
     if (rssAtMinute1 == 0 && w.time().unscaledTime >= minute_) rssAtMinute1 = rssKb();
   }
   void shutdown(tb::World&) override { rssAtEnd = rssKb(); }
+  // What each timed frame did that a steady frame does not.
+  struct Work {
+    std::int64_t frame, rasterisations, textRenders;
+    int scene;
+  };
   std::vector<double> frames;
+  std::vector<double> cpu;  // the main thread's processor time in each frame
+  std::vector<Work> work;
   long rssAtMinute1 = 0, rssAtEnd = 0;
 
  private:
   double minute_;
   Clock::time_point last_;
+  std::int64_t rasters_ = 0, texts_ = 0;
+  double lastCpu_ = 0;
 };
 
+// --slow: the frames of the tail (above the 99th percentile), slowest first,
+// with the pictures and texts each had to make.
+void printTail(const char* game, const FrameClock& c) {
+  std::vector<double> sorted = c.frames;
+  std::sort(sorted.begin(), sorted.end());
+  if (sorted.empty()) return;
+  const double p99 = sorted[sorted.size() * 99 / 100], med = sorted[sorted.size() / 2];
+  std::vector<std::size_t> tail;
+  for (std::size_t i = 0; i < c.frames.size(); ++i)
+    if (c.frames[i] > p99) tail.push_back(i);
+  std::sort(tail.begin(), tail.end(), [&](std::size_t a, std::size_t b) { return c.frames[a] > c.frames[b]; });
+  std::size_t withPictures = 0, withTexts = 0;
+  for (std::size_t i : tail) {
+    withPictures += c.work[i].rasterisations > 0;
+    withTexts += c.work[i].textRenders > 0;
+  }
+  std::printf("%s tail: median %.2f ms, p99 %.2f ms; %zu frames above, %zu rasterising pictures, %zu rendering texts\n",
+              game, med * 1e3, p99 * 1e3, tail.size(), withPictures, withTexts);
+  for (std::size_t k = 0; k < std::min<std::size_t>(tail.size(), 40); ++k) {
+    const auto& f = c.work[tail[k]];
+    std::printf("  frame %lld (scene %d): %.2f ms, %lld pictures, %lld texts\n", static_cast<long long>(f.frame),
+                f.scene, c.frames[tail[k]] * 1e3, static_cast<long long>(f.rasterisations),
+                static_cast<long long>(f.textRenders));
+  }
+}
+
 struct Play {
-  double p99Ratio = 0, growth = 0;
+  double p99Ratio = 0, cpuP99Ratio = 0, growth = 0;
   long peakKb = 0;
   std::int64_t frames = 0;
 };
 
-Play play(int scene, double seconds) {
+Play play(int scene, double seconds, bool slow) {
   int fds[2];
   if (pipe(fds) != 0) return {};
+  std::fflush(stdout);  // else the child prints what is buffered again
   const pid_t pid = fork();
   if (pid == 0) {
     close(fds[0]);
@@ -151,12 +214,13 @@ Play play(int scene, double seconds) {
     FrameClock* c = clock.get();
     tb::internals(app.world()).addModule(std::move(clock));
     app.run();
+    if (slow) printTail(scene == 0 ? "juice" : "knife", *c);
+    std::fflush(stdout);
     Play p;
-    std::vector<double> f = c->frames;
-    std::sort(f.begin(), f.end());
-    if (!f.empty()) p.p99Ratio = f[f.size() * 99 / 100] / f[f.size() / 2];
+    p.p99Ratio = p99OverMedian(c->frames);
+    p.cpuP99Ratio = p99OverMedian(c->cpu);
     p.growth = c->rssAtMinute1 > 0 ? 100.0 * double(c->rssAtEnd - c->rssAtMinute1) / double(c->rssAtMinute1) : 0;
-    p.frames = static_cast<std::int64_t>(f.size());
+    p.frames = static_cast<std::int64_t>(c->frames.size());
     std::error_code ec;
     std::filesystem::remove_all(o.dataDir, ec);
     if (write(fds[1], &p, sizeof p) != sizeof p) _exit(3);
@@ -179,6 +243,8 @@ Play play(int scene, double seconds) {
 int main(int argc, char** argv) {
   if (argc >= 2 && std::strcmp(argv[1], "--bare") == 0) return bare(argc >= 3 ? std::atof(argv[2]) : 0);
   const bool quick = tb::bench::quickMode(argc, argv);
+  bool slow = false;
+  for (int i = 1; i < argc; ++i) slow = slow || std::strcmp(argv[i], "--slow") == 0;
   const double seconds = quick ? 10 : 120;
   const std::string self = argv[0];
   char dir[] = "/tmp/bench-app-start-XXXXXX";
@@ -198,9 +264,10 @@ int main(int argc, char** argv) {
 
   double rssRatio = 0, growth = 0, p99 = 0;
   for (int scene : {0, 1}) {
-    const Play p = play(scene, seconds);
-    std::printf("%s: %lld frames, peak RSS %ld kB, growth %.2f %%, p99/median %.2f\n", scene == 0 ? "juice" : "knife",
-                static_cast<long long>(p.frames), p.peakKb, p.growth, p.p99Ratio);
+    const Play p = play(scene, seconds, slow);
+    std::printf("%s: %lld frames, peak RSS %ld kB, growth %.2f %%, p99/median %.2f (of processor time %.2f)\n",
+                scene == 0 ? "juice" : "knife", static_cast<long long>(p.frames), p.peakKb, p.growth, p.p99Ratio,
+                p.cpuP99Ratio);
     rssRatio = std::max(rssRatio, double(p.peakKb) / double(std::max(1L, bareHeld.maxRssKb)));
     growth = std::max(growth, p.growth);
     p99 = std::max(p99, p.p99Ratio);

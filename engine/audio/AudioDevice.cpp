@@ -46,8 +46,9 @@ void AudioDevice::play(const std::shared_ptr<const SoundClipData>& clip, float v
     entry = std::make_unique<Chunk>();
     entry->clip = clip;
     // QuickLoad_RAW neither copies nor writes the buffer; the cast only meets its signature.
-    auto* bytes = reinterpret_cast<Uint8*>(const_cast<std::int16_t*>(clip->samples.data()));
-    entry->chunk = Mix_QuickLoad_RAW(bytes, static_cast<Uint32>(clip->samples.size() * sizeof(std::int16_t)));
+    const std::vector<std::int16_t>& samples = clip->samples();
+    auto* bytes = reinterpret_cast<Uint8*>(const_cast<std::int16_t*>(samples.data()));
+    entry->chunk = Mix_QuickLoad_RAW(bytes, static_cast<Uint32>(samples.size() * sizeof(std::int16_t)));
   }
   if (!entry->chunk) return;
   int channel = Mix_GroupAvailable(-1);

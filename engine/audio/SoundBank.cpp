@@ -17,9 +17,13 @@ std::shared_ptr<const SoundClipData> SoundBank::load(const std::string& root, co
   if (!parseAssetJson(root, asset, parse, error)) return nullptr;
   clip->asset = asset;
   clip->name = std::filesystem::path(asset).stem().string();
-  clip->samples = synthesise(clip->preset);
   clips_[asset] = clip;
   return clip;
+}
+
+const std::vector<std::int16_t>& SoundClipData::samples() const {
+  std::call_once(synthesised_, [this] { samples_ = synthesise(preset); });
+  return samples_;
 }
 
 }  // namespace tb

@@ -1,6 +1,6 @@
 #pragma once
-// The synthesised clips of one world, by asset path: each preset is read,
-// checked and synthesised once, on first use.
+// The clips of one world, by asset path: each preset is read and checked
+// once, on first use (its samples are synthesised on first play, SoundClip.h).
 
 #include <map>
 #include <memory>

@@ -41,9 +41,17 @@ bool SceneLoader::loadBuildList(std::string& error) {
   }
   internals(world_).setBuildList(std::move(list));
   internals(world_).setSceneBuilder([this](World& w, int index) {
+    if (prepared_.index == index) {
+      Prepared p = std::move(prepared_);
+      prepared_ = {};
+      internals(w).setSceneData(std::move(p.blocks));
+      internals(w).activateStaged(p.roots);
+      return true;
+    }
     std::vector<std::string> errors;
     bool ok = loadSceneFile("scenes/" + internals(w).buildList()[static_cast<std::size_t>(index)], errors, true);
     for (const auto& e : errors) Log::error(e);
+    if (!ok) failedLoad_ = errors;
     return ok;
   });
   return true;
@@ -261,7 +269,7 @@ bool SceneLoader::finish(FileLoad& load, const std::vector<GameObject*>& roots) 
   return true;
 }
 
-bool SceneLoader::loadSceneFile(const std::string& sceneFile, std::vector<std::string>& errors, bool keep) {
+bool SceneLoader::stageSceneFile(const std::string& sceneFile, std::vector<std::string>& errors, Prepared& out) {
   FileLoad load;
   load.file = sceneFile;
   prepareContext(load);
@@ -304,12 +312,20 @@ bool SceneLoader::loadSceneFile(const std::string& sceneFile, std::vector<std::s
     errors.insert(errors.end(), load.ctx.errors.begin(), load.ctx.errors.end());
     return false;
   }
+  out.blocks = std::move(blocks);
+  out.roots = std::move(roots);
+  return true;
+}
+
+bool SceneLoader::loadSceneFile(const std::string& sceneFile, std::vector<std::string>& errors, bool keep) {
+  Prepared staged;
+  if (!stageSceneFile(sceneFile, errors, staged)) return false;
   if (!keep) {
-    for (GameObject* r : roots) internals(world_).discardStaged(*r);
+    for (GameObject* r : staged.roots) internals(world_).discardStaged(*r);
     return true;
   }
-  internals(world_).setSceneData(std::move(blocks));
-  internals(world_).activateStaged(roots);
+  internals(world_).setSceneData(std::move(staged.blocks));
+  internals(world_).activateStaged(staged.roots);
   return true;
 }
 
@@ -369,9 +385,8 @@ GameObject* SceneLoader::buildObject(const Value& def, GameObject* parent, std::
   return root;
 }
 
-bool SceneLoader::validateAll(std::vector<std::string>& errors) {
+bool SceneLoader::overridesAllUsed(std::vector<std::string>& errors) {
   bool ok = true;
-  for (const auto& scene : internals(world_).buildList()) ok = loadSceneFile("scenes/" + scene, errors, false) && ok;
   for (const auto& ov : overrides_)
     if (!ov.used) {
       errors.push_back("--set " + ov.text + ": no object '" + ov.path + "' with a " + ov.component +
@@ -379,6 +394,32 @@ bool SceneLoader::validateAll(std::vector<std::string>& errors) {
       ok = false;
     }
   return ok;
+}
+
+bool SceneLoader::validateAll(std::vector<std::string>& errors) {
+  bool ok = true;
+  for (const auto& scene : internals(world_).buildList()) ok = loadSceneFile("scenes/" + scene, errors, false) && ok;
+  return overridesAllUsed(errors) && ok;
+}
+
+bool SceneLoader::prepareScene(int index, bool checkAll, std::vector<std::string>& errors) {
+  const auto& scenes = internals(world_).buildList();
+  bool ok = true;
+  Prepared staged;
+  for (std::size_t i = 0; i < scenes.size(); ++i) {
+    if (static_cast<int>(i) == index)
+      ok = stageSceneFile("scenes/" + scenes[i], errors, staged) && ok;
+    else if (checkAll)
+      ok = loadSceneFile("scenes/" + scenes[i], errors, false) && ok;
+  }
+  if (checkAll) ok = overridesAllUsed(errors) && ok;
+  if (!ok) {
+    for (GameObject* r : staged.roots) internals(world_).discardStaged(*r);
+    return false;
+  }
+  staged.index = index;
+  prepared_ = std::move(staged);
+  return true;
 }
 
 }  // namespace tb

@@ -26,11 +26,21 @@ class SceneLoader {
   // loader as the world's scene builder.
   bool loadBuildList(std::string& error);
   void setOverrides(std::vector<Override> overrides) { overrides_ = std::move(overrides); }
+  bool overridesEmpty() const { return overrides_.empty(); }
 
   // Reads every scene of the build list (and the templates they use) without
   // keeping its objects; every error found is appended. Overrides that matched
   // nothing are errors too.
   bool validateAll(std::vector<std::string>& errors);
+  // Builds and checks the scene of build index `index` without making it live:
+  // the next load of that index (World's loadSceneNow) takes these objects
+  // rather than reading the file again, so the start scene is built once.
+  // With `checkAll` every other scene is checked too, as validateAll does.
+  // Errors are appended; on any, nothing is kept.
+  bool prepareScene(int index, bool checkAll, std::vector<std::string>& errors);
+  // The errors of the latest scene load that failed, in play (a scene other
+  // than the prepared one is checked as it loads); empty while none has.
+  const std::vector<std::string>& failedLoad() const { return failedLoad_; }
 
   // Builds the objects of one file into the scene. `sceneFile` is relative to
   // the root (scenes/x.json). With keep = false the objects are checked and
@@ -55,8 +65,19 @@ class SceneLoader {
   bool finish(FileLoad& load, const std::vector<GameObject*>& roots);
   void prepareContext(FileLoad& load);
 
+  struct Prepared {
+    int index = -1;
+    Value blocks;
+    std::vector<GameObject*> roots;
+  };
+  // Builds the file staged and checked; on success its roots and blocks are in `out`.
+  bool stageSceneFile(const std::string& sceneFile, std::vector<std::string>& errors, Prepared& out);
+  bool overridesAllUsed(std::vector<std::string>& errors);
+
   World& world_;
   std::string root_;
+  Prepared prepared_;
+  std::vector<std::string> failedLoad_;
   std::vector<Override> overrides_;
   std::map<std::string, Handle> templates_;
   std::vector<std::string> loadingTemplates_;  // to refuse a template that contains itself

@@ -75,7 +75,7 @@ TEST(AudioSource, ClipsAreSynthesisedOncePerWorld) {
   ASSERT_TRUE(clip);
   EXPECT_EQ(clip, b.getComponent<AudioSource>()->clip.data);
   EXPECT_EQ(clip, copy->getComponent<AudioSource>()->clip.data);
-  EXPECT_EQ(clip->samples.size(), static_cast<std::size_t>(0.1 * soundSampleRate));
+  EXPECT_EQ(clip->samples().size(), static_cast<std::size_t>(0.1 * soundSampleRate));
 }
 
 struct BadClip {

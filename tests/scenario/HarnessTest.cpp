@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <filesystem>
+
 #include "engine/io/Json.h"
 #include "tests/support/TestWorld.h"
 
@@ -77,6 +79,42 @@ INSTANTIATE_TEST_SUITE_P(
                       "0.5 tap\n1 click \"Canvas/Pl\n",
                       "s.txt:2: unterminated quote"}),
     [](const ::testing::TestParamInfo<BadInvocation>& info) { return std::string(info.param.name); });
+
+// The juice scene as build index 0 and a scene with bad data as index 1: the
+// start does not read index 1, its load in play ends the run with status 2,
+// and --validate finds it without playing.
+TEST(Harness, AnotherScenesBadDataIsReportedAtItsLoadOrByValidate) {
+  namespace fs = std::filesystem;
+  const std::string repo = TB_FIXTURES "/../..";
+  TempDir root;
+  fs::create_directories(root.file("scenes"));
+  fs::create_directory_symlink(fs::absolute(repo + "/assets"), root.file("assets"));
+  fs::create_directory_symlink(fs::absolute(repo + "/scenes/templates"), root.file("scenes/templates"));
+  fs::copy_file(repo + "/scenes/juice.json", root.file("scenes/juice.json"));
+  writeTextFile(root.file("scenes/build.json"), R"({"scenes": ["juice.json", "bad.json"]})");
+  writeTextFile(root.file("scenes/bad.json"),
+                R"({"objects": [{"name": "K", "components": [{"type": "TrignometricMovement", "Distance": 3}]}]})");
+  writeTextFile(root.file("knife.txt"), "0.5 click Canvas/Menu/KnifeGameButton/Button\n");
+  const std::string message = "scenes/bad.json: K: TrignometricMovement.Distance: expected an array of 3 numbers";
+  struct Case {
+    const char* what;
+    std::vector<std::string> args;
+    int status;
+  };
+  const Case cases[] = {
+      {"played without loading it", {"--headless", "--root", root.path(), "--seconds", "1"}, 0},
+      {"loaded in play",
+       {"--headless", "--root", root.path(), "--seconds", "3", "--script", root.file("knife.txt")},
+       2},
+      {"validated", {"--validate", "--root", root.path()}, 2},
+      {"the repository's scenes validated", {"--validate"}, 0},
+  };
+  for (const Case& c : cases) {
+    RunResult r = runTwinblade(c.args);
+    EXPECT_EQ(r.status, c.status) << c.what << "\n" << r.output;
+    EXPECT_EQ(r.output.find(message) != std::string::npos, c.status == 2) << c.what << "\n" << r.output;
+  }
+}
 
 TEST(Harness, SetOverridesAFieldAsTheSceneLoads) {
   TempDir dir;
