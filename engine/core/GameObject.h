@@ -94,7 +94,8 @@ class GameObject {
     std::tuple<Ts*...> out{};
     for (const auto& c : components_) {
       if (c->removed_) continue;
-      const std::type_info* type = &typeid(*c);
+      const Component& component = *c;  // typeid of a plain reference: no side effect to warn of
+      const std::type_info* type = &typeid(component);
       Entry& e = seen[(reinterpret_cast<std::uintptr_t>(type) >> 4) % seen.size()];
       if (e.type != type) {
         std::uint32_t kinds = 0, bit = 1;

@@ -3,8 +3,9 @@
 #include <box2d/box2d.h>
 
 #include <algorithm>
-#include <bit>
 #include <cmath>
+#include <cstdint>
+#include <cstring>
 #include <glm/gtc/matrix_inverse.hpp>
 
 #include "engine/base/Log.h"
@@ -39,8 +40,14 @@ Rigidbody2D* nearestBody(const GameObject& from) {
   return nullptr;
 }
 
-// Equal to the bit: a pose of -0 is written as such.
-bool sameBits(float a, float b) { return std::bit_cast<std::uint32_t>(a) == std::bit_cast<std::uint32_t>(b); }
+// Equal to the bit: a pose of -0 is written as such. (memcpy, not
+// std::bit_cast: the web build's standard library has no bit_cast.)
+bool sameBits(float a, float b) {
+  std::uint32_t x, y;
+  std::memcpy(&x, &a, sizeof x);
+  std::memcpy(&y, &b, sizeof y);
+  return x == y;
+}
 
 int depthOf(const GameObject& o) {
   int d = 0;
