@@ -1,5 +1,7 @@
 #include "engine/anim/TrackBinding.h"
 
+#include <cstring>
+
 #include "engine/core/GameObject.h"
 #include "engine/core/TypeInfo.h"
 
@@ -92,8 +94,12 @@ void TrackBinding::apply(const AnimTrack& track, float t) {
   const int n = std::max(track.width, 1);
   const std::size_t keys = track.times.size();
   // The last key at or before t; before the first key the first value holds.
-  std::size_t i = 0;
+  // Clip time mostly moves forward by a frame: the search starts at the key
+  // found last time and walks back only when the clip wrapped or restarted.
+  std::size_t i = key_ < keys ? key_ : 0;
+  if (i > 0 && track.times[i] > t) i = 0;
   while (i + 1 < keys && track.times[i + 1] <= t) ++i;
+  key_ = i;
   const float* a = &track.values[i * n];
   if (track.width == 0 || i + 1 >= keys || t <= track.times[i]) {
     for (int k = 0; k < n; ++k) sample_[k] = a[k];
@@ -112,8 +118,15 @@ void TrackBinding::apply(const AnimTrack& track, float t) {
       break;
     }
     case TrackTarget::Rotation: {
-      const Quat q = quatFromEuler(track.width == 3 ? Vec3(s[0], s[1], s[2]) : Vec3(0, 0, s[0]));
-      if (q != tr.localRotation()) tr.setLocalRotation(q);
+      const Vec3 euler = track.width == 3 ? Vec3(s[0], s[1], s[2]) : Vec3(0, 0, s[0]);
+      // A held or repeated angle reuses its rotation rather than its sines
+      // (compared bit for bit: -0 and 0 make rotations that differ in sign).
+      if (!hasTurn_ || std::memcmp(&euler, &turnEuler_, sizeof euler) != 0) {
+        turn_ = quatFromEuler(euler);
+        turnEuler_ = euler;
+        hasTurn_ = true;
+      }
+      if (turn_ != tr.localRotation()) tr.setLocalRotation(turn_);
       break;
     }
     case TrackTarget::Scale: {

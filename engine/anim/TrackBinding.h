@@ -35,6 +35,11 @@ class TrackBinding {
   Value scratch_;
   LoadContext ctx_;  // a field's reader reports into it; a bound field never fails
   float sample_[4] = {0, 0, 0, 0};
+  std::size_t key_ = 0;  // the key found at the last apply
+  // A rotation track's last angles and their rotation.
+  bool hasTurn_ = false;
+  Vec3 turnEuler_{0, 0, 0};
+  Quat turn_{1, 0, 0, 0};
 };
 
 }  // namespace tb

@@ -1,6 +1,7 @@
 #include "game/juice/ExecuteInEdit.h"
 
 #include <charconv>
+#include <string>
 #include <string_view>
 
 namespace tb {
@@ -21,6 +22,16 @@ bool ExecuteInEdit::unmoved() const {
   return true;
 }
 
+const std::string& ExecuteInEdit::nameOf(std::size_t i) {
+  while (names_.size() <= i) {
+    char digits[24];
+    const auto end = std::to_chars(digits, digits + sizeof digits, names_.size()).ptr;
+    std::string& name = names_.emplace_back(prefix);
+    name.append(digits, static_cast<std::size_t>(end - digits));
+  }
+  return names_[i];
+}
+
 void ExecuteInEdit::update() {
   Transform& t = transform();
   const bool place = !unmoved();
@@ -31,13 +42,8 @@ void ExecuteInEdit::update() {
       if (c.position() != at) c.setPosition(at);
     }
     // Renamed only when the name differs: no text is made in a steady frame.
-    char digits[24];
-    const auto end = std::to_chars(digits, digits + sizeof digits, i).ptr;
-    const std::string_view number(digits, static_cast<std::size_t>(end - digits));
-    const std::string& name = c.gameObject().name();
-    if (name.size() != prefix.size() + number.size() || name.compare(0, prefix.size(), prefix) != 0 ||
-        name.compare(prefix.size(), number.size(), number) != 0)
-      c.gameObject().setName(std::string(prefix).append(number));
+    const std::string& name = nameOf(i);
+    if (c.gameObject().name() != name) c.gameObject().setName(name);
   }
   if (!place) return;
   placed_.resize(t.childCount());

@@ -5,6 +5,7 @@
 // its place and name. There is no scene editor here, so it runs in play only.
 
 #include <cstdint>
+#include <string>
 #include <vector>
 
 #include "engine/core/Handle.h"
@@ -25,7 +26,10 @@ class ExecuteInEdit : public Component {
     std::uint64_t worldStamp = 0;
   };
   bool unmoved() const;
+  // "FruitContainer" + i, made once per index.
+  const std::string& nameOf(std::size_t i);
   std::vector<Placed> placed_;
+  std::vector<std::string> names_;
 };
 
 }  // namespace tb

@@ -64,6 +64,21 @@ TEST_F(AnimFixture, TracksReachChildrenAndSwitchThemOnAndOff) {
   EXPECT_NEAR(body.transform().localPosition().y, 0.5f, 1e-5);
 }
 
+// A held angle must still be written back over a turn made by game code, and
+// a loop that starts over must find its keys from the first one again.
+TEST_F(AnimFixture, AHeldAngleIsPutBackAndALoopFindsItsFirstKeysAgain) {
+  GameObject& o = animated(R"({"states": [{"name": "A", "length": 1, "loop": true, "tracks": [
+      {"target": "rotation", "keys": [[0, 0], [0.25, 40], [0.5, 40], [1, 0]]}]}]})");
+  const Transform& t = o.transform();
+  tw->frames(3, step);  // 0.375 s
+  EXPECT_NEAR(t.localEulerAngles().z, 40, 1e-3);
+  o.transform().setLocalEulerAngles(Vec3(0, 0, 10));
+  tw->frames(1, step);  // 0.5 s: still held
+  EXPECT_NEAR(t.localEulerAngles().z, 40, 1e-3);
+  tw->frames(5, step);  // 1.125 s: halfway to the second key again
+  EXPECT_NEAR(t.localEulerAngles().z, 20, 1e-3);
+}
+
 TEST_F(AnimFixture, AFinishedClipLeavesItsObjectAlone) {
   GameObject& o = animated(R"({"states": [{"name": "A", "tracks": [
       {"target": "position", "keys": [[0, [0, 0]], [0.25, [1, 1]]]}]}]})");
