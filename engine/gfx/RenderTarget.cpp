@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "engine/base/Log.h"
+#include "engine/gfx/PictureCache.h"
 #include "engine/gfx/RenderStats.h"
 #include "engine/io/Json.h"
 
@@ -20,14 +21,6 @@ namespace tb {
 static_assert(sizeof(DrawVertex) == sizeof(SDL_Vertex), "DrawVertex mirrors SDL_Vertex");
 
 namespace {
-
-// Sizes rasterised: 2^(k/4) rounded up, so that drawn sizes share textures.
-int bucket(int px) {
-  if (px <= 4) return px < 1 ? 1 : px;
-  if (px >= 2048) return 2048;
-  float k = std::ceil(std::log2(float(px)) * 4.0f - 1e-4f);
-  return static_cast<int>(std::ceil(std::exp2(k / 4.0f)));
-}
 
 std::string fontFile(const std::string& root, const std::string& name) {
   // assets/fonts/fonts.json: {"fonts": {"default": ["file or path", ...], ...}}
@@ -70,7 +63,7 @@ struct RenderTarget::Impl {
   // Ids of released textures, used again first: texts re-rendered as they
   // change must not grow `textures` and `recipes` without end.
   std::vector<int> freeIds;
-  std::unordered_map<std::uint64_t, TextureInfo> pictures;
+  PictureCache pictures;
   // A rendered text, shared by every owner showing the same content, font,
   // size and wrap width; released when its last owner lets go.
   struct SharedText {
@@ -265,17 +258,22 @@ bool RenderTarget::resize(int w, int h) {
 }
 
 TextureInfo RenderTarget::picture(const PictureInfo& picture, int pictureId, int w, int h) {
-  int bw = bucket(w), bh = bucket(h);
-  std::uint64_t key = (std::uint64_t(std::uint32_t(pictureId)) << 32) | (std::uint64_t(bw) << 16) | std::uint64_t(bh);
-  if (auto it = impl_->pictures.find(key); it != impl_->pictures.end()) return it->second;
-  SDL_RWops* rw = SDL_RWFromConstMem(picture.bytes.data(), static_cast<int>(picture.bytes.size()));
-  SDL_Surface* s = rw ? IMG_LoadSizedSVG_RW(rw, bw, bh) : nullptr;
-  if (rw) SDL_RWclose(rw);
+  if (pictureId < 0) return {};
+  const PictureCache::Choice c = impl_->pictures.choose(pictureId, w, h, picture.width, picture.height);
+  if (c.kept) return {c.raster.texture, c.raster.width, c.raster.height};
+  impl_->pictures.makeRoom(c, [this](int id) {
+    TextureInfo gone{id, 0, 0};
+    impl_->release(gone);
+  });
+  const int width = c.raster.width, height = c.raster.height;
+  SDL_RWops* in = SDL_RWFromConstMem(picture.bytes.data(), static_cast<int>(picture.bytes.size()));
+  SDL_Surface* s = in ? IMG_LoadSizedSVG_RW(in, width, height) : nullptr;
+  if (in) SDL_RWclose(in);
   ++RenderStats::rasterisations;
-  impl_->next = {picture.file, {}, bw, bh, 0, 0};
+  impl_->next = {picture.file, {}, width, height, 0, 0};
   TextureInfo t;
   impl_->adopt(s, t);
-  impl_->pictures.emplace(key, t);
+  impl_->pictures.add(c, {t.id, t.width, t.height});
   return t;
 }
 
@@ -355,6 +353,7 @@ RenderTarget::CacheSizes RenderTarget::cacheSizes() const {
   c.textOwners = impl_->texts.size();
   c.texts = impl_->shared.size();
   c.pictures = impl_->pictures.size();
+  c.pictureBytes = impl_->pictures.bytes();
   c.textureSlots = impl_->textures.size();
   for (SDL_Texture* t : impl_->textures)
     if (t) ++c.liveTextures;
@@ -432,6 +431,7 @@ void RenderTarget::execute(const DrawList& list) {
   }
   SDL_RenderSetClipRect(r, nullptr);
   impl_->clipped = false;
+  impl_->pictures.endFrame();
 }
 
 void RenderTarget::present() {
@@ -456,6 +456,8 @@ bool RenderTarget::savePng(const std::string& file) {
   if (!ok) Log::error("screenshot: cannot write " + file + ": " + SDL_GetError());
   return ok;
 }
+
+void RenderTarget::setPictureBudget(std::size_t bytes) { impl_->pictures.setBudget(bytes); }
 
 const RenderTarget::Recipe& RenderTarget::recipe(int id) const { return impl_->recipes[static_cast<std::size_t>(id)]; }
 
