@@ -12,6 +12,7 @@
 #include "engine/gfx/DrawLayer.h"
 #include "engine/gfx/Painter.h"
 #include "engine/gfx/ParticleEffect.h"
+#include "engine/gfx/RenderSettings.h"
 #include "engine/gfx/SpriteRenderer.h"
 #include "engine/gfx/WindowModule.h"
 
@@ -134,10 +135,12 @@ void RenderModule::render(World& world) {
 
 RenderTarget* RenderModule::offscreen(World& world) {
   const Screen& s = world.screen();
-  if (!offscreen_)
+  if (!offscreen_) {
     offscreen_ = RenderTarget::offscreen(s.width, s.height, world.dataRoot());
-  else
+    if (offscreen_) offscreen_->setPictureBudget(renderSettings(world).pictureCacheBytes());
+  } else {
     offscreen_->resize(s.width, s.height);
+  }
   return offscreen_.get();
 }
 

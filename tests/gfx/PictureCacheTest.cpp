@@ -12,9 +12,13 @@
 #include <string>
 #include <utility>
 
+#include "engine/core/WorldInternals.h"
 #include "engine/gfx/PictureCache.h"
+#include "engine/gfx/RenderModule.h"
 #include "engine/gfx/RenderStats.h"
 #include "engine/gfx/RenderTarget.h"
+#include "engine/io/Json.h"
+#include "tests/support/TestWorld.h"
 
 namespace tb::test {
 namespace {
@@ -181,6 +185,27 @@ TEST(PictureCacheLadder, AnimatedSizesKeepThePicturesProportionsOnSteppedScales)
     EXPECT_GE(got.first, std::min(c.w, 2048)) << c.what;
     EXPECT_GE(got.second, std::min(c.h, 2048)) << c.what;
   }
+}
+
+TEST(PictureCacheSetting, TheRenderBlockSetsTheBudgetOfTheTargetsDrawnOn) {
+  TestWorld tw{TB_SOURCE_ROOT};
+  World& w = tw.world();
+  Value settings;
+  std::string error;
+  // Less than one picture of about 80 x 80 pixels.
+  ASSERT_TRUE(parseJson(R"({"render": {"pictureCacheMB": 0.01}})", settings, error)) << error;
+  internals(w).setSettings(std::move(settings));
+  tw.build(R"({"name": "Cam", "components": [{"type": "Camera"}]})");
+  GameObject& fruit =
+      tw.build(R"({"name": "Fruit", "components": [{"type": "SpriteRenderer", "sprite": "sprites/orange.svg"}]})");
+  RenderModule& render = w.module<RenderModule>();
+  RenderTarget& target = *render.offscreen(w);
+  render.drawFrame(w, target);
+  EXPECT_EQ(target.cacheSizes().pictures, 1u);
+  w.destroyNow(fruit);
+  tw.build(R"({"name": "Star", "components": [{"type": "SpriteRenderer", "sprite": "sprites/star.svg"}]})");
+  render.drawFrame(w, target);
+  EXPECT_EQ(target.cacheSizes().pictures, 1u) << "the fruit's raster made room for the star's";
 }
 
 }  // namespace
