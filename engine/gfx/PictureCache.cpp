@@ -25,7 +25,7 @@ std::uint64_t keyOf(int pictureId, int w, int h) {
 int pictureOf(std::uint64_t key) { return static_cast<int>(key >> 32); }
 
 std::size_t bytesOf(const PictureCache::Raster& r) {
-  return r.texture < 0 ? 0 : std::size_t(r.width) * std::size_t(r.height) * 4;
+  return r.texture < 0 ? 0 : PictureCache::bytesFor(r.width, r.height);
 }
 
 }  // namespace
@@ -79,9 +79,8 @@ PictureCache::Choice PictureCache::choose(int pictureId, int w, int h, int nativ
   return {false, {-1, cw, ch}, coarse};
 }
 
-void PictureCache::makeRoom(const Choice& choice, const std::function<void(int texture)>& release) {
-  const std::size_t wanted = bytesOf({0, choice.raster.width, choice.raster.height});
-  while (bytes_ + wanted > budget_ && bytes_ > 0) {
+void PictureCache::makeRoom(std::size_t wanted, std::size_t others, const std::function<void(int texture)>& release) {
+  while (bytes_ + others + wanted > budget_ && bytes_ > 0) {
     auto oldest = rasters_.end();
     for (auto it = rasters_.begin(); it != rasters_.end(); ++it)
       if (it->second.lastUsed < frame_ && bytesOf(it->second.raster) > 0 &&

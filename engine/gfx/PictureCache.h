@@ -11,9 +11,10 @@
 // drawn (coarseSize): an animation ends up on a few rasters, and plays again
 // without rasterising.
 //
-// Rasters are kept within a byte budget (4 bytes a pixel); beyond it the
-// least recently drawn go first, except those drawn in the current frame,
-// whose textures the frame's draw list holds.
+// Rasters are kept within a byte budget (4 bytes a pixel) that they share
+// with the target's other textures (texts); beyond it the least recently
+// drawn go first, except those drawn in the current frame, whose textures the
+// frame's draw list holds.
 
 #include <cstddef>
 #include <cstdint>
@@ -26,7 +27,7 @@ namespace tb {
 
 class PictureCache {
  public:
-  static constexpr std::size_t defaultBudget = 12u << 20;
+  static constexpr std::size_t defaultBudget = 10u << 20;
   static constexpr int stableFrames = 10;
 
   struct Raster {
@@ -46,10 +47,13 @@ class PictureCache {
 
   // `nativeW` x `nativeH` is the picture's own size (0: unknown).
   Choice choose(int pictureId, int w, int h, int nativeW, int nativeH);
-  // Before rasterising what `choice` asks for: evicts the least recently
-  // drawn rasters until it fits the budget, handing each one's texture to
-  // `release` (so that the new raster can take its id).
-  void makeRoom(const Choice& choice, const std::function<void(int texture)>& release);
+  // Before making a texture of `wanted` bytes (a raster choose() asked for,
+  // or another texture) while `others` bytes of other textures are kept:
+  // evicts the least recently drawn rasters until all fit the budget,
+  // handing each one's texture to `release` (so that the new one can take
+  // its id).
+  void makeRoom(std::size_t wanted, std::size_t others, const std::function<void(int texture)>& release);
+  static std::size_t bytesFor(int w, int h) { return std::size_t(w) * std::size_t(h) * 4; }
   // Keeps the raster made for `choice` (texture -1 when rasterising failed,
   // so that a broken picture is not tried every frame).
   void add(const Choice& choice, Raster made);

@@ -137,7 +137,7 @@ RenderTarget* RenderModule::offscreen(World& world) {
   const Screen& s = world.screen();
   if (!offscreen_) {
     offscreen_ = RenderTarget::offscreen(s.width, s.height, world.dataRoot());
-    if (offscreen_) offscreen_->setPictureBudget(renderSettings(world).pictureCacheBytes());
+    if (offscreen_) offscreen_->setTextureBudget(renderSettings(world).textureCacheBytes());
   } else {
     offscreen_->resize(s.width, s.height);
   }

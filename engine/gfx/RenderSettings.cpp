@@ -16,8 +16,8 @@ constexpr double mostMB = 4096;
     registerBlock(BlockKind::Settings, "render", [](const Value& block, LoadContext& ctx) {
       RenderSettings read;
       if (!readRecord(block, read, ctx)) return false;
-      if (read.pictureCacheMB > 0 && read.pictureCacheMB <= mostMB) return true;
-      const std::string outer = std::exchange(ctx.field, ctx.field + ".pictureCacheMB");
+      if (read.textureCacheMB > 0 && read.textureCacheMB <= mostMB) return true;
+      const std::string outer = std::exchange(ctx.field, ctx.field + ".textureCacheMB");
       ctx.fail("expected a number of megabytes above 0 and at most 4096");
       ctx.field = outer;
       return false;
@@ -25,8 +25,8 @@ constexpr double mostMB = 4096;
 
 }  // namespace
 
-std::size_t RenderSettings::pictureCacheBytes() const {
-  return static_cast<std::size_t>(std::clamp(pictureCacheMB, 0.0, mostMB) * 1024 * 1024);
+std::size_t RenderSettings::textureCacheBytes() const {
+  return static_cast<std::size_t>(std::clamp(textureCacheMB, 0.0, mostMB) * 1024 * 1024);
 }
 
 RenderSettings renderSettings(const World& world) { return readSettingsBlock<RenderSettings>(world, "render"); }

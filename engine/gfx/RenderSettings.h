@@ -1,7 +1,8 @@
 #pragma once
-// The "render" block of the settings file: how much memory rasterised
-// pictures may keep. Beyond it the least recently drawn are let go and
-// rasterised again when next drawn (PictureCache.h).
+// The "render" block of the settings file: how much memory the textures of
+// rasterised pictures and rendered texts may keep. Beyond it the least
+// recently drawn pictures are let go and rasterised again when next drawn
+// (PictureCache.h).
 
 #include <cstddef>
 
@@ -12,14 +13,14 @@ namespace tb {
 class World;
 
 struct RenderSettings {
-  // Megabytes of rasters, 4 bytes a pixel.
-  double pictureCacheMB = double(PictureCache::defaultBudget) / (1 << 20);
+  // Megabytes of textures, 4 bytes a pixel.
+  double textureCacheMB = double(PictureCache::defaultBudget) / (1 << 20);
 
-  std::size_t pictureCacheBytes() const;
+  std::size_t textureCacheBytes() const;
 
   template <class R>
   static void fields(R& r) {
-    r("pictureCacheMB", &RenderSettings::pictureCacheMB);
+    r("textureCacheMB", &RenderSettings::textureCacheMB);
   }
 };
 

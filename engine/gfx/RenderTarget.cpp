@@ -60,6 +60,7 @@ struct RenderTarget::Impl {
   // change must not grow `textures` and `recipes` without end.
   std::vector<int> freeIds;
   PictureCache pictures;
+  std::size_t textBytes = 0;  // of the shared texts' textures, within the pictures' budget
   // A rendered text, shared by every owner showing the same content, font,
   // size and wrap width; released when its last owner lets go.
   struct SharedText {
@@ -156,6 +157,14 @@ struct RenderTarget::Impl {
     SDL_UnlockSurface(surface);
   }
 
+  // Evicts pictures for a texture of `bytes` about to be made.
+  void makeRoom(std::size_t bytes) {
+    pictures.makeRoom(bytes, textBytes, [this](int id) {
+      TextureInfo gone{id, 0, 0};
+      release(gone);
+    });
+  }
+
   void release(TextureInfo& t) {
     if (t.id >= 0 && textures[static_cast<std::size_t>(t.id)]) {
       SDL_DestroyTexture(textures[static_cast<std::size_t>(t.id)]);
@@ -169,6 +178,7 @@ struct RenderTarget::Impl {
   void unshare(const std::string& name) {
     auto it = shared.find(name);
     if (it == shared.end() || --it->second.owners > 0) return;
+    if (it->second.tex.id >= 0) textBytes -= PictureCache::bytesFor(it->second.tex.width, it->second.tex.height);
     release(it->second.tex);
     shared.erase(it);
   }
@@ -274,6 +284,7 @@ bool RenderTarget::resize(int w, int h) {
   impl_->recipes.clear();
   impl_->freeIds.clear();
   impl_->pictures.clear();
+  impl_->textBytes = 0;
   impl_->shared.clear();
   impl_->texts.clear();
   impl_->dot = {};
@@ -288,11 +299,8 @@ TextureInfo RenderTarget::picture(const PictureInfo& picture, int pictureId, int
   if (pictureId < 0) return {};
   const PictureCache::Choice c = impl_->pictures.choose(pictureId, w, h, picture.width, picture.height);
   if (c.kept) return {c.raster.texture, c.raster.width, c.raster.height};
-  impl_->pictures.makeRoom(c, [this](int id) {
-    TextureInfo gone{id, 0, 0};
-    impl_->release(gone);
-  });
   const int width = c.raster.width, height = c.raster.height;
+  impl_->makeRoom(PictureCache::bytesFor(width, height));
   SDL_RWops* in = SDL_RWFromConstMem(picture.bytes.data(), static_cast<int>(picture.bytes.size()));
   SDL_Surface* s = in ? IMG_LoadSizedSVG_RW(in, width, height) : nullptr;
   if (in) SDL_RWclose(in);
@@ -358,7 +366,8 @@ TextureInfo RenderTarget::text(std::uint64_t key, const std::string& content, co
                             : TTF_RenderUTF8_Blended(f, content.c_str(), white);
   ++RenderStats::textRenders;
   impl_->next = {impl_->fontFiles[font], content, 0, 0, px, wrap};
-  impl_->adopt(s, e.tex);
+  if (s) impl_->makeRoom(PictureCache::bytesFor(s->w, s->h));
+  if (impl_->adopt(s, e.tex) >= 0) impl_->textBytes += PictureCache::bytesFor(e.tex.width, e.tex.height);
   return e.tex;
 }
 
@@ -386,6 +395,7 @@ RenderTarget::CacheSizes RenderTarget::cacheSizes() const {
   c.texts = impl_->shared.size();
   c.pictures = impl_->pictures.size();
   c.pictureBytes = impl_->pictures.bytes();
+  c.textBytes = impl_->textBytes;
   c.textureSlots = impl_->textures.size();
   for (SDL_Texture* t : impl_->textures)
     if (t) ++c.liveTextures;
@@ -487,7 +497,7 @@ bool RenderTarget::savePng(const std::string& file) {
   return ok;
 }
 
-void RenderTarget::setPictureBudget(std::size_t bytes) { impl_->pictures.setBudget(bytes); }
+void RenderTarget::setTextureBudget(std::size_t bytes) { impl_->pictures.setBudget(bytes); }
 
 const RenderTarget::Recipe& RenderTarget::recipe(int id) const { return impl_->recipes[static_cast<std::size_t>(id)]; }
 

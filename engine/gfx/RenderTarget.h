@@ -53,9 +53,10 @@ class RenderTarget {
   // cannot be drawn. `pictureId` is the picture library's (>= 0). The texture
   // stays valid until the next execute(): a later frame may have evicted it.
   TextureInfo picture(const PictureInfo& picture, int pictureId, int w, int h);
-  // The bytes kept of rasterised pictures; the least recently drawn go
-  // beyond it (PictureCache::defaultBudget until set).
-  void setPictureBudget(std::size_t bytes);
+  // The bytes of textures kept, pictures and texts together: beyond it the
+  // least recently drawn pictures go (PictureCache::defaultBudget until set).
+  // Texts are kept while shown, so they only ever push pictures out.
+  void setTextureBudget(std::size_t bytes);
   // The text rendered in `font` at `px` pixels, wrapped at `wrapWidth` (0: one
   // line). `key` names the text's owner: it is rendered again only when the
   // owner's content or font changes, or at a size or wrap width the owner has
@@ -70,7 +71,8 @@ class RenderTarget {
   // Forgets every owner for which `gone` holds.
   void forgetTexts(const std::function<bool(std::uint64_t key)>& gone);
   struct CacheSizes {
-    std::size_t textOwners = 0, texts = 0, pictures = 0, pictureBytes = 0, liveTextures = 0, textureSlots = 0;
+    std::size_t textOwners = 0, texts = 0, pictures = 0, pictureBytes = 0, textBytes = 0, liveTextures = 0,
+                textureSlots = 0;
   };
   CacheSizes cacheSizes() const;
   TextureInfo dot();

@@ -121,7 +121,7 @@ TEST_F(Pictures, AnAnimationSharesAFewRastersAndPlaysAgainWithoutAnyAndItsRestin
 TEST_F(Pictures, TheBudgetLetsTheLeastRecentlyDrawnGoAndTheirIdsServeAgain) {
   // Room for three rasters of 64 x 64 (a step of the fine ladder).
   const std::size_t one = 64 * 64 * 4;
-  target->setPictureBudget(3 * one);
+  target->setTextureBudget(3 * one);
   int ids[4];
   for (int id = 0; id < 3; ++id) {
     ids[id] = draw(id, 64, 64).id;
@@ -153,7 +153,7 @@ TEST_F(Pictures, TheBudgetLetsTheLeastRecentlyDrawnGoAndTheirIdsServeAgain) {
 
 TEST_F(Pictures, WhatTheFrameDrawsIsKeptOverTheBudgetUntilTheFrameIsIssued) {
   const std::size_t one = 64 * 64 * 4;
-  target->setPictureBudget(one);
+  target->setTextureBudget(one);
   const TextureInfo a = draw(0, 64, 64), b = draw(1, 64, 64), c = draw(2, 64, 64);
   EXPECT_TRUE(target->nativeTexture(a.id) && target->nativeTexture(b.id) && target->nativeTexture(c.id));
   EXPECT_EQ(std::set<int>({a.id, b.id, c.id}).size(), 3u);
@@ -161,6 +161,17 @@ TEST_F(Pictures, WhatTheFrameDrawsIsKeptOverTheBudgetUntilTheFrameIsIssued) {
   endFrame();
   draw(3, 64, 64);
   EXPECT_EQ(target->cacheSizes().pictureBytes, one) << "the frame before is no longer drawn";
+}
+
+TEST_F(Pictures, TextsShareTheBudgetAndPushPicturesOut) {
+  target->setTextureBudget(64 * 64 * 4);
+  draw(0, 64, 64);
+  endFrame();
+  ASSERT_GE(target->text(1, "Score 12345", "default", 40, 0).id, 0);
+  EXPECT_EQ(target->cacheSizes().pictures, 0u);
+  EXPECT_GT(target->cacheSizes().textBytes, 0u);
+  target->forgetText(1);
+  EXPECT_EQ(target->cacheSizes().textBytes, 0u);
 }
 
 TEST(PictureCacheLadder, AnimatedSizesKeepThePicturesProportionsOnSteppedScales) {
@@ -193,7 +204,7 @@ TEST(PictureCacheSetting, TheRenderBlockSetsTheBudgetOfTheTargetsDrawnOn) {
   Value settings;
   std::string error;
   // Less than one picture of about 80 x 80 pixels.
-  ASSERT_TRUE(parseJson(R"({"render": {"pictureCacheMB": 0.01}})", settings, error)) << error;
+  ASSERT_TRUE(parseJson(R"({"render": {"textureCacheMB": 0.01}})", settings, error)) << error;
   internals(w).setSettings(std::move(settings));
   tw.build(R"({"name": "Cam", "components": [{"type": "Camera"}]})");
   GameObject& fruit =
