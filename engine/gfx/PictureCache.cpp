@@ -72,7 +72,7 @@ PictureCache::Choice PictureCache::choose(int pictureId, int w, int h, int nativ
   const std::uint64_t fine = keyOf(pictureId, fw, fh);
   if (auto it = rasters_.find(fine); it != rasters_.end()) return use(fine, it->second);
   const bool first = pictureId < 0 || std::size_t(pictureId) >= perPicture_.size() || perPicture_[pictureId] == 0;
-  if (stable(fine) || first) return {false, {-1, fw, fh}, fine};
+  if (stable(fine) || first || still_) return {false, {-1, fw, fh}, fine};
   const auto [cw, ch] = coarseSize(w, h, nativeW, nativeH);
   const std::uint64_t coarse = keyOf(pictureId, cw, ch);
   if (auto it = rasters_.find(coarse); it != rasters_.end()) return use(coarse, it->second);
@@ -107,12 +107,19 @@ void PictureCache::add(const Choice& choice, Raster made) {
                  streaks_.end());
 }
 
+void PictureCache::beginFrame(std::int64_t number) {
+  still_ = !numbered_ || number != number_ + 1;
+  number_ = number;
+  numbered_ = true;
+}
+
 void PictureCache::endFrame() {
   // A size not drawn in this frame starts its count again.
   streaks_.erase(
       std::remove_if(streaks_.begin(), streaks_.end(), [this](const Streak& s) { return s.lastFrame != frame_; }),
       streaks_.end());
   ++frame_;
+  still_ = false;
 }
 
 void PictureCache::clear() {

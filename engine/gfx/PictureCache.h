@@ -5,8 +5,9 @@
 //
 // Sizes are rounded up to a fine ladder (steps of 2^(1/4), about 19 %). A
 // picture drawn at a size it has a raster for uses it. A picture drawn for
-// the first time, or at one size for `stableFrames` frames in a row, is
-// rasterised at that size, crisp. Any other size (an animation passing
+// the first time, at one size for `stableFrames` frames in a row, or in a
+// frame that does not follow the last one drawn (beginFrame), is rasterised
+// at that size, crisp. Any other size (an animation passing
 // through) is served by a coarse raster at or above it, scaled down when
 // drawn (coarseSize): an animation ends up on a few rasters, and plays again
 // without rasterising.
@@ -57,6 +58,8 @@ class PictureCache {
   // Keeps the raster made for `choice` (texture -1 when rasterising failed,
   // so that a broken picture is not tried every frame).
   void add(const Choice& choice, Raster made);
+  // The caller's number of the frame about to be drawn (optional).
+  void beginFrame(std::int64_t number);
   // A frame's drawing was issued: what it used is no longer held by it.
   void endFrame();
   // Forgets every raster (their textures are gone with the renderer).
@@ -98,6 +101,8 @@ class PictureCache {
   std::vector<Streak> streaks_;
   std::size_t budget_, bytes_ = 0;
   std::uint64_t frame_ = 1;
+  std::int64_t number_ = 0;  // the caller's, of the frame drawn last
+  bool numbered_ = false, still_ = false;
 };
 
 }  // namespace tb

@@ -158,6 +158,7 @@ void RenderModule::drawFrame(World& world, RenderTarget& target) {
 
 void RenderModule::buildFrame(World& world, RenderTarget& target, DrawList& list) {
   list.clear();
+  target.beginFrame(world.time().frameCount);
   forgetRemovedTexts(world, target);  // before anything asks again
   Painter painter(target, list);
   const float w = float(target.width()), h = float(target.height());

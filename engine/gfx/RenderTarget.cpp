@@ -420,6 +420,8 @@ TextureInfo RenderTarget::dot() {
   return impl_->dot;
 }
 
+void RenderTarget::beginFrame(std::int64_t frameNumber) { impl_->pictures.beginFrame(frameNumber); }
+
 void RenderTarget::execute(const DrawList& list) {
   SDL_Renderer* r = impl_->renderer;
   SDL_SetRenderDrawBlendMode(r, SDL_BLENDMODE_BLEND);

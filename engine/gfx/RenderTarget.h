@@ -77,6 +77,11 @@ class RenderTarget {
   CacheSizes cacheSizes() const;
   TextureInfo dot();
 
+  // The number of the frame about to be drawn, where the caller counts
+  // frames. A frame that does not follow the last one drawn (a still for a
+  // screenshot, after frames that were not drawn) rasterises each picture at
+  // the size it is drawn at, as in a first frame: nothing tells what moves.
+  void beginFrame(std::int64_t frameNumber);
   void execute(const DrawList& list);
   void present();
   bool savePng(const std::string& file);

@@ -116,6 +116,13 @@ TEST_F(Pictures, AnAnimationSharesAFewRastersAndPlaysAgainWithoutAnyAndItsRestin
               }
             }),
             std::int64_t(0));
+  // A still drawn after frames that were not (a screenshot): the size drawn,
+  // crisp, as a picture seen for the first time.
+  target->beginFrame(100);
+  const TextureInfo still = draw(0, 100, 150), asFirst = draw(2, 100, 150);
+  EXPECT_EQ(still.width, asFirst.width);
+  EXPECT_EQ(still.height, asFirst.height);
+  endFrame();
 }
 
 TEST_F(Pictures, TheBudgetLetsTheLeastRecentlyDrawnGoAndTheirIdsServeAgain) {
