@@ -71,7 +71,8 @@ PictureCache::Choice PictureCache::choose(int pictureId, int w, int h, int nativ
   const int fw = fineStep(w), fh = fineStep(h);
   const std::uint64_t fine = keyOf(pictureId, fw, fh);
   if (auto it = rasters_.find(fine); it != rasters_.end()) return use(fine, it->second);
-  const bool first = pictureId < 0 || std::size_t(pictureId) >= perPicture_.size() || perPicture_[pictureId] == 0;
+  const bool first =
+      pictureId < 0 || std::size_t(pictureId) >= perPicture_.size() || perPicture_[std::size_t(pictureId)] == 0;
   if (stable(fine) || first || still_) return {false, {-1, fw, fh}, fine};
   const auto [cw, ch] = coarseSize(w, h, nativeW, nativeH);
   const std::uint64_t coarse = keyOf(pictureId, cw, ch);
