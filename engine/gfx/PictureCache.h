@@ -28,7 +28,7 @@ namespace tb {
 
 class PictureCache {
  public:
-  static constexpr std::size_t defaultBudget = 10u << 20;
+  static constexpr std::size_t defaultBudget = 16u << 20;
   static constexpr int stableFrames = 10;
 
   struct Raster {
