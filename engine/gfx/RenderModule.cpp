@@ -12,6 +12,7 @@
 #include "engine/gfx/DrawLayer.h"
 #include "engine/gfx/Painter.h"
 #include "engine/gfx/ParticleEffect.h"
+#include "engine/gfx/RenderSettings.h"
 #include "engine/gfx/SpriteRenderer.h"
 #include "engine/gfx/WindowModule.h"
 
@@ -134,10 +135,12 @@ void RenderModule::render(World& world) {
 
 RenderTarget* RenderModule::offscreen(World& world) {
   const Screen& s = world.screen();
-  if (!offscreen_)
+  if (!offscreen_) {
     offscreen_ = RenderTarget::offscreen(s.width, s.height, world.dataRoot());
-  else
+    if (offscreen_) offscreen_->setTextureBudget(renderSettings(world).textureCacheBytes());
+  } else {
     offscreen_->resize(s.width, s.height);
+  }
   return offscreen_.get();
 }
 
@@ -155,6 +158,7 @@ void RenderModule::drawFrame(World& world, RenderTarget& target) {
 
 void RenderModule::buildFrame(World& world, RenderTarget& target, DrawList& list) {
   list.clear();
+  target.beginFrame(world.time().frameCount);
   forgetRemovedTexts(world, target);  // before anything asks again
   Painter painter(target, list);
   const float w = float(target.width()), h = float(target.height());

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "engine/base/Log.h"
+#include "engine/gfx/PictureCache.h"
 #include "engine/gfx/RenderStats.h"
 #include "engine/io/Json.h"
 
@@ -20,14 +21,6 @@ namespace tb {
 static_assert(sizeof(DrawVertex) == sizeof(SDL_Vertex), "DrawVertex mirrors SDL_Vertex");
 
 namespace {
-
-// Sizes rasterised: 2^(k/4) rounded up, so that drawn sizes share textures.
-int bucket(int px) {
-  if (px <= 4) return px < 1 ? 1 : px;
-  if (px >= 2048) return 2048;
-  float k = std::ceil(std::log2(float(px)) * 4.0f - 1e-4f);
-  return static_cast<int>(std::ceil(std::exp2(k / 4.0f)));
-}
 
 std::string fontFile(const std::string& root, const std::string& name) {
   // assets/fonts/fonts.json: {"fonts": {"default": ["file or path", ...], ...}}
@@ -60,17 +53,14 @@ struct RenderTarget::Impl {
   SDL_Window* window = nullptr;
   SDL_Surface* surface = nullptr;
   SDL_Renderer* renderer = nullptr;
-  // The frame in the PNG writer's own pixel order, kept from one screenshot
-  // to the next: a screenshot then makes no screen-sized buffer of its own
-  // (the writer converts any other order into a fresh copy).
-  SDL_Surface* capture = nullptr;
   std::vector<SDL_Texture*> textures;
   std::vector<RenderTarget::Recipe> recipes;
   RenderTarget::Recipe next;  // of the texture being made
   // Ids of released textures, used again first: texts re-rendered as they
   // change must not grow `textures` and `recipes` without end.
   std::vector<int> freeIds;
-  std::unordered_map<std::uint64_t, TextureInfo> pictures;
+  PictureCache pictures;
+  std::size_t textBytes = 0;  // of the shared texts' textures, within the pictures' budget
   // A rendered text, shared by every owner showing the same content, font,
   // size and wrap width; released when its last owner lets go.
   struct SharedText {
@@ -93,7 +83,16 @@ struct RenderTarget::Impl {
   };
   static constexpr std::size_t sizesKept = 16;
   std::unordered_map<std::uint64_t, Owner> texts;
-  std::map<std::pair<std::string, int>, TTF_Font*> fonts;
+  // Fonts by name and pixel size, the least recently used closed beyond
+  // `fontsKept`: a text scaled by an animation renders at many sizes, and
+  // each open size holds its face's tables (some 80 kB).
+  struct OpenFont {
+    TTF_Font* font = nullptr;  // null: none found for the name (logged once)
+    std::uint64_t used = 0;
+  };
+  static constexpr std::size_t fontsKept = 8;
+  std::map<std::pair<std::string, int>, OpenFont> fonts;
+  std::uint64_t fontUses = 0;
   std::map<std::string, std::string> fontFiles;
   TextureInfo dot;
   bool ttf = false;
@@ -105,10 +104,9 @@ struct RenderTarget::Impl {
     for (SDL_Texture* t : textures)
       if (t) SDL_DestroyTexture(t);
     for (auto& [_, f] : fonts)
-      if (f) TTF_CloseFont(f);
+      if (f.font) TTF_CloseFont(f.font);
     if (renderer) SDL_DestroyRenderer(renderer);
     if (surface) SDL_FreeSurface(surface);
-    if (capture) SDL_FreeSurface(capture);
     if (ttf) TTF_Quit();
   }
 
@@ -159,6 +157,14 @@ struct RenderTarget::Impl {
     SDL_UnlockSurface(surface);
   }
 
+  // Evicts pictures for a texture of `bytes` about to be made.
+  void makeRoom(std::size_t bytes) {
+    pictures.makeRoom(bytes, textBytes, [this](int id) {
+      TextureInfo gone{id, 0, 0};
+      release(gone);
+    });
+  }
+
   void release(TextureInfo& t) {
     if (t.id >= 0 && textures[static_cast<std::size_t>(t.id)]) {
       SDL_DestroyTexture(textures[static_cast<std::size_t>(t.id)]);
@@ -172,6 +178,7 @@ struct RenderTarget::Impl {
   void unshare(const std::string& name) {
     auto it = shared.find(name);
     if (it == shared.end() || --it->second.owners > 0) return;
+    if (it->second.tex.id >= 0) textBytes -= PictureCache::bytesFor(it->second.tex.width, it->second.tex.height);
     release(it->second.tex);
     shared.erase(it);
   }
@@ -182,16 +189,39 @@ struct RenderTarget::Impl {
     o.sizes.clear();
   }
 
+  // The wrap width a text is rendered at: a width it fits within draws it as
+  // one line, the same pixels at any such width, so all of them are one
+  // texture (a box that pulses around its text would render it every frame).
+  int wrapFor(const std::string& content, const std::string& fontName, int px, int wrapWidth) {
+    if (wrapWidth <= 0 || content.find('\n') != std::string::npos) return wrapWidth;
+    TTF_Font* f = font(fontName, px);
+    int w = 0, h = 0;
+    if (!f || TTF_SizeUTF8(f, content.c_str(), &w, &h) != 0 || w > wrapWidth) return wrapWidth;
+    return std::max(w, 1);
+  }
+
   TTF_Font* font(const std::string& name, int px) {
     if (!ttf) ttf = TTF_Init() == 0;
     if (!ttf) return nullptr;
     auto key = std::make_pair(name, px);
-    if (auto it = fonts.find(key); it != fonts.end()) return it->second;
+    if (auto it = fonts.find(key); it != fonts.end()) {
+      it->second.used = ++fontUses;
+      return it->second.font;
+    }
     auto file = fontFiles.find(name);
     if (file == fontFiles.end()) file = fontFiles.emplace(name, fontFile(root, name)).first;
     TTF_Font* f = file->second.empty() ? nullptr : TTF_OpenFont(file->second.c_str(), px);
     if (!f) Log::error("text: no font for '" + name + "'");
-    fonts.emplace(key, f);
+    if (f && fonts.size() >= fontsKept) {
+      auto oldest = fonts.end();
+      for (auto it = fonts.begin(); it != fonts.end(); ++it)
+        if (it->second.font && (oldest == fonts.end() || it->second.used < oldest->second.used)) oldest = it;
+      if (oldest != fonts.end()) {
+        TTF_CloseFont(oldest->second.font);
+        fonts.erase(oldest);
+      }
+    }
+    fonts.emplace(key, OpenFont{f, ++fontUses});
     return f;
   }
 };
@@ -254,6 +284,7 @@ bool RenderTarget::resize(int w, int h) {
   impl_->recipes.clear();
   impl_->freeIds.clear();
   impl_->pictures.clear();
+  impl_->textBytes = 0;
   impl_->shared.clear();
   impl_->texts.clear();
   impl_->dot = {};
@@ -265,17 +296,19 @@ bool RenderTarget::resize(int w, int h) {
 }
 
 TextureInfo RenderTarget::picture(const PictureInfo& picture, int pictureId, int w, int h) {
-  int bw = bucket(w), bh = bucket(h);
-  std::uint64_t key = (std::uint64_t(std::uint32_t(pictureId)) << 32) | (std::uint64_t(bw) << 16) | std::uint64_t(bh);
-  if (auto it = impl_->pictures.find(key); it != impl_->pictures.end()) return it->second;
-  SDL_RWops* rw = SDL_RWFromConstMem(picture.bytes.data(), static_cast<int>(picture.bytes.size()));
-  SDL_Surface* s = rw ? IMG_LoadSizedSVG_RW(rw, bw, bh) : nullptr;
-  if (rw) SDL_RWclose(rw);
+  if (pictureId < 0) return {};
+  const PictureCache::Choice c = impl_->pictures.choose(pictureId, w, h, picture.width, picture.height);
+  if (c.kept) return {c.raster.texture, c.raster.width, c.raster.height};
+  const int width = c.raster.width, height = c.raster.height;
+  impl_->makeRoom(PictureCache::bytesFor(width, height));
+  SDL_RWops* in = SDL_RWFromConstMem(picture.bytes.data(), static_cast<int>(picture.bytes.size()));
+  SDL_Surface* s = in ? IMG_LoadSizedSVG_RW(in, width, height) : nullptr;
+  if (in) SDL_RWclose(in);
   ++RenderStats::rasterisations;
-  impl_->next = {picture.file, {}, bw, bh, 0, 0};
+  impl_->next = {picture.file, {}, width, height, 0, 0};
   TextureInfo t;
   impl_->adopt(s, t);
-  impl_->pictures.emplace(key, t);
+  impl_->pictures.add(c, {t.id, t.width, t.height});
   return t;
 }
 
@@ -288,12 +321,18 @@ TextureInfo RenderTarget::text(std::uint64_t key, const std::string& content, co
   auto [owner, fresh] = impl_->texts.try_emplace(key);
   Impl::Owner& o = owner->second;
   if (!fresh && o.px == px && o.wrap == wrapWidth && o.content == content && o.font == font) return o.shown->tex;
+  const int wrap = impl_->wrapFor(content, font, px, wrapWidth);
   std::string name = content;
   name.push_back('\0');
   name += font;
   name.push_back('\0');
-  name += std::to_string(px) + ":" + std::to_string(wrapWidth);
+  name += std::to_string(px) + ":" + std::to_string(wrap);
   if (!fresh && o.content == content && o.font == font) {
+    if (name == o.name) {  // a box resized around a text that fits it
+      o.px = px;
+      o.wrap = wrapWidth;
+      return o.shown->tex;
+    }
     // Another size of the same text: the one shown so far is kept.
     auto kept = std::find(o.sizes.begin(), o.sizes.end(), name);
     if (kept != o.sizes.end()) {
@@ -323,12 +362,12 @@ TextureInfo RenderTarget::text(std::uint64_t key, const std::string& content, co
   TTF_Font* f = impl_->font(font, px);
   if (!f) return e.tex;
   SDL_Color white{255, 255, 255, 255};
-  SDL_Surface* s = wrapWidth > 0
-                       ? TTF_RenderUTF8_Blended_Wrapped(f, content.c_str(), white, static_cast<Uint32>(wrapWidth))
-                       : TTF_RenderUTF8_Blended(f, content.c_str(), white);
+  SDL_Surface* s = wrap > 0 ? TTF_RenderUTF8_Blended_Wrapped(f, content.c_str(), white, static_cast<Uint32>(wrap))
+                            : TTF_RenderUTF8_Blended(f, content.c_str(), white);
   ++RenderStats::textRenders;
-  impl_->next = {impl_->fontFiles[font], content, 0, 0, px, wrapWidth};
-  impl_->adopt(s, e.tex);
+  impl_->next = {impl_->fontFiles[font], content, 0, 0, px, wrap};
+  if (s) impl_->makeRoom(PictureCache::bytesFor(s->w, s->h));
+  if (impl_->adopt(s, e.tex) >= 0) impl_->textBytes += PictureCache::bytesFor(e.tex.width, e.tex.height);
   return e.tex;
 }
 
@@ -355,6 +394,8 @@ RenderTarget::CacheSizes RenderTarget::cacheSizes() const {
   c.textOwners = impl_->texts.size();
   c.texts = impl_->shared.size();
   c.pictures = impl_->pictures.size();
+  c.pictureBytes = impl_->pictures.bytes();
+  c.textBytes = impl_->textBytes;
   c.textureSlots = impl_->textures.size();
   for (SDL_Texture* t : impl_->textures)
     if (t) ++c.liveTextures;
@@ -378,6 +419,8 @@ TextureInfo RenderTarget::dot() {
   impl_->adopt(s, impl_->dot);
   return impl_->dot;
 }
+
+void RenderTarget::beginFrame(std::int64_t frameNumber) { impl_->pictures.beginFrame(frameNumber); }
 
 void RenderTarget::execute(const DrawList& list) {
   SDL_Renderer* r = impl_->renderer;
@@ -432,6 +475,7 @@ void RenderTarget::execute(const DrawList& list) {
   }
   SDL_RenderSetClipRect(r, nullptr);
   impl_->clipped = false;
+  impl_->pictures.endFrame();
 }
 
 void RenderTarget::present() {
@@ -440,22 +484,22 @@ void RenderTarget::present() {
 
 bool RenderTarget::savePng(const std::string& file) {
   const int w = width(), h = height();
-  SDL_Surface*& c = impl_->capture;
-  if (c && (c->w != w || c->h != h)) {
-    SDL_FreeSurface(c);
-    c = nullptr;
-  }
-  // RGBA32 is what the PNG writer takes as it is, without a converted copy.
-  if (!c) c = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_RGBA32);
+  // The frame in the PNG writer's own pixel order, which it writes as it is
+  // (any other it converts into a copy of its own). Made for each screenshot
+  // and let go after: screenshots are rare, and a screen-sized buffer kept
+  // from the first one on is memory the rest of a long session pays for.
+  SDL_Surface* c = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_RGBA32);
   const SDL_Surface* s = impl_->surface;
   bool read = c && (s ? SDL_ConvertPixels(w, h, s->format->format, s->pixels, s->pitch, c->format->format, c->pixels,
                                           c->pitch) == 0
                       : SDL_RenderReadPixels(impl_->renderer, nullptr, c->format->format, c->pixels, c->pitch) == 0);
-  if (!read) return false;
-  bool ok = IMG_SavePNG(c, file.c_str()) == 0;
-  if (!ok) Log::error("screenshot: cannot write " + file + ": " + SDL_GetError());
+  bool ok = read && IMG_SavePNG(c, file.c_str()) == 0;
+  if (read && !ok) Log::error("screenshot: cannot write " + file + ": " + SDL_GetError());
+  if (c) SDL_FreeSurface(c);
   return ok;
 }
+
+void RenderTarget::setTextureBudget(std::size_t bytes) { impl_->pictures.setBudget(bytes); }
 
 const RenderTarget::Recipe& RenderTarget::recipe(int id) const { return impl_->recipes[static_cast<std::size_t>(id)]; }
 

@@ -1,10 +1,10 @@
 #pragma once
 // Where a frame is drawn: a window's renderer, or a software renderer over an
 // SDL surface (no video subsystem needed, so it works headless and for
-// screenshots). Owns the textures drawn on it: pictures rasterised once per
-// picture and drawn size (sizes are rounded up to steps of about 19 %, so a
-// pulsing sprite settles on a few textures), texts rendered once per content
-// and size, and the particle dot.
+// screenshots). Owns the textures drawn on it: pictures rasterised as the
+// picture cache chooses (PictureCache.h: crisp at the sizes a picture rests
+// at, a few shared rasters for animated sizes, within a byte budget), texts
+// rendered once per content and size, and the particle dot.
 
 #include <cstddef>
 #include <cstdint>
@@ -49,8 +49,14 @@ class RenderTarget {
   // Offscreen only: a new surface of that size (textures are kept).
   bool resize(int w, int h);
 
-  // The picture rasterised near w x h pixels; id -1 when it cannot be drawn.
+  // The picture rasterised at or a little above w x h pixels; id -1 when it
+  // cannot be drawn. `pictureId` is the picture library's (>= 0). The texture
+  // stays valid until the next execute(): a later frame may have evicted it.
   TextureInfo picture(const PictureInfo& picture, int pictureId, int w, int h);
+  // The bytes of textures kept, pictures and texts together: beyond it the
+  // least recently drawn pictures go (PictureCache::defaultBudget until set).
+  // Texts are kept while shown, so they only ever push pictures out.
+  void setTextureBudget(std::size_t bytes);
   // The text rendered in `font` at `px` pixels, wrapped at `wrapWidth` (0: one
   // line). `key` names the text's owner: it is rendered again only when the
   // owner's content or font changes, or at a size or wrap width the owner has
@@ -65,11 +71,17 @@ class RenderTarget {
   // Forgets every owner for which `gone` holds.
   void forgetTexts(const std::function<bool(std::uint64_t key)>& gone);
   struct CacheSizes {
-    std::size_t textOwners = 0, texts = 0, pictures = 0, liveTextures = 0, textureSlots = 0;
+    std::size_t textOwners = 0, texts = 0, pictures = 0, pictureBytes = 0, textBytes = 0, liveTextures = 0,
+                textureSlots = 0;
   };
   CacheSizes cacheSizes() const;
   TextureInfo dot();
 
+  // The number of the frame about to be drawn, where the caller counts
+  // frames. A frame that does not follow the last one drawn (a still for a
+  // screenshot, after frames that were not drawn) rasterises each picture at
+  // the size it is drawn at, as in a first frame: nothing tells what moves.
+  void beginFrame(std::int64_t frameNumber);
   void execute(const DrawList& list);
   void present();
   bool savePng(const std::string& file);

@@ -5,6 +5,7 @@
 #include <utility>
 
 #include "engine/core/World.h"
+#include "engine/gfx/RenderSettings.h"
 
 namespace tb {
 
@@ -36,6 +37,7 @@ bool WindowModule::open(World& world, std::string& error) {
     error = std::string("cannot draw in the window: ") + SDL_GetError();
     return false;
   }
+  target_->setTextureBudget(renderSettings(world).textureCacheBytes());
   SDL_GetWindowSize(w, &s.width, &s.height);
   return true;
 }

@@ -1,12 +1,15 @@
 #include <SDL.h>
+#include <SDL_ttf.h>
 #include <gtest/gtest.h>
 
 #include <cmath>
 #include <cstdint>
+#include <cstring>
 #include <vector>
 
 #include "engine/gfx/Camera.h"
 #include "engine/gfx/CameraShaker.h"
+#include "engine/gfx/Painter.h"
 #include "engine/gfx/ParticleEffect.h"
 #include "engine/gfx/RenderModule.h"
 #include "engine/gfx/RenderStats.h"
@@ -221,6 +224,39 @@ TEST_F(Drawing, ATextScaledByAnAnimationRendersEachSizeOnceUntilItsContentChange
   tw.frames(1);
   render.drawFrame(w, target());
   EXPECT_EQ(target().cacheSizes().liveTextures, before.liveTextures - 1);
+}
+
+TEST_F(Drawing, AWrappedTextInABoxThatPulsesAroundItRendersOnceAndAsAnyWiderBoxWould) {
+  const std::string content = "TAP TO PLAY";
+  const std::uint64_t key = Painter::labelKey(content, 34);
+  const auto renders = RenderStats::textRenders;
+  TextureInfo t;
+  for (int wrap = 263; wrap <= 295; ++wrap) t = target().text(key, content, "default", 34, wrap);
+  EXPECT_EQ(RenderStats::textRenders, renders + 1);
+  const RenderTarget::Recipe made = target().recipe(t.id);
+  ASSERT_GT(made.wrap, 0);
+  ASSERT_LE(made.wrap, 263);
+  // The very pixels the widest box would have had.
+  ASSERT_GT(TTF_WasInit(), 0) << "the target renders with it";
+  TTF_Font* f = TTF_OpenFont(made.file.c_str(), 34);
+  ASSERT_TRUE(f);
+  SDL_Surface* a = TTF_RenderUTF8_Blended_Wrapped(f, content.c_str(), {255, 255, 255, 255}, Uint32(made.wrap));
+  SDL_Surface* b = TTF_RenderUTF8_Blended_Wrapped(f, content.c_str(), {255, 255, 255, 255}, 295);
+  ASSERT_TRUE(a && b);
+  ASSERT_EQ(a->w, b->w);
+  ASSERT_EQ(a->h, b->h);
+  int differ = 0;
+  for (int y = 0; y < a->h; ++y)
+    differ += std::memcmp(static_cast<Uint8*>(a->pixels) + y * a->pitch, static_cast<Uint8*>(b->pixels) + y * b->pitch,
+                          std::size_t(a->w) * 4) != 0;
+  EXPECT_EQ(differ, 0);
+  SDL_FreeSurface(a);
+  SDL_FreeSurface(b);
+  TTF_CloseFont(f);
+  // A box it does not fit: broken into lines, a new texture.
+  const TextureInfo narrow = target().text(key, content, "default", 34, 120);
+  EXPECT_EQ(RenderStats::textRenders, renders + 2);
+  EXPECT_GT(narrow.height, t.height);
 }
 
 TEST_F(Drawing, APulsingSpriteSettlesOnAFewTextures) {

@@ -161,7 +161,11 @@ INSTANTIATE_TEST_SUITE_P(
         BadSettings{"links_wrong_type", R"({"links": {"launch": 1}})", "links.launch: expected true or false"},
         BadSettings{"device_bad_reachability", R"({"device": {"reachability": "wifi"}})",
                     "device.reachability: expected one of default, auto, none, mobile, local"},
-        BadSettings{"block_not_object", R"({"web": 5})", "web: expected an object"}),
+        BadSettings{"block_not_object", R"({"web": 5})", "web: expected an object"},
+        BadSettings{"render_no_textures", R"({"render": {"textureCacheMB": 0}})",
+                    "render.textureCacheMB: expected a number of megabytes above 0 and at most 4096"},
+        BadSettings{"render_wrong_type", R"({"render": {"textureCacheMB": "lots"}})",
+                    "render.textureCacheMB: expected a number"}),
     [](const ::testing::TestParamInfo<BadSettings>& info) { return std::string(info.param.name); });
 
 TEST(Settings, TheExampleFileIsAccepted) {
