@@ -108,8 +108,11 @@ TEST(RewardsScenario, AFailedOnlineClockKeepsBothPanelsHidden) {
   TempDir dir;
   writeTextFile(dir.file("settings.json"), R"({"clock": {"worldClockUrl": "http://127.0.0.1:1/clock"},
                                               "web": {"connectTimeout": 0.2, "timeout": 0.2}})");
+  // The requests fail in real time while a headless run races through its
+  // game time: the run is long enough (seconds of real time) that a
+  // loaded machine still finishes every retry inside it.
   RunResult r = runTwinblade({"--headless", "--scene", "knife", "--settings", dir.file("settings.json"), "--seconds",
-                              "300", "--dump", dir.file("dump.json")});
+                              "30000", "--dump", dir.file("dump.json")});
   ASSERT_EQ(r.status, 0) << r.output;
   Value dump = dumpOf(dir.file("dump.json"));
   int retries = 0, finals = 0;
