@@ -107,6 +107,10 @@ void World::Internals::processRemovals() {
       }
     }
   }
+  // Entries whose target went some other way; none can have since the last
+  // sweep unless a slot was released.
+  if (w_.removalsSweptAt_ == w_.releases_) return;
+  w_.removalsSweptAt_ = w_.releases_;
   std::erase_if(w_.removals_, [&](const PendingRemoval& r) {
     return r.isComponent ? w_.component(r.target) == nullptr : w_.object(r.target) == nullptr;
   });
