@@ -9,6 +9,7 @@
 #include <atomic>
 #include <cstdint>
 #include <functional>
+#include <limits>
 #include <memory>
 #include <mutex>
 #include <string>
@@ -219,6 +220,8 @@ class World {
   std::vector<Handle> focusList_;
   std::vector<Handle> guiList_;
   std::vector<PendingRemoval> removals_;
+  // No entry of removals_ is due before this: most frames only wait.
+  double nextRemovalDue_ = std::numeric_limits<double>::infinity();
   // Counts released slots: the lists above that keep handles drop the dead
   // ones only in a frame after something was released, not in every frame.
   std::uint64_t releases_ = 0;
