@@ -38,6 +38,7 @@ void AdNetwork::run() {
 
     lock.lock();
     scheduledCount_ = scheduled_.size();
+    noteBusy();
     tickDone_ = asked;
     done_.notify_all();
   }

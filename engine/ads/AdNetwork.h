@@ -13,6 +13,7 @@
 // commands and raises the events inside tick(), on the main thread, with the
 // same answers at the same times.
 
+#include <atomic>
 #include <condition_variable>
 #include <cstdint>
 #include <functional>
@@ -92,6 +93,10 @@ class AdNetwork {
   std::uint64_t tickAsked_ = 0, tickDone_ = 0;
   std::size_t scheduledCount_ = 0;
   bool stop_ = false;
+  // What busy() answers, written under mutex_ whenever the inbox or the count
+  // changes: the frame asks every time and needs no lock for it.
+  std::atomic<bool> busy_ = false;
+  void noteBusy() { busy_.store(!inbox_.empty() || scheduledCount_ > 0, std::memory_order_release); }
 
   // The network's thread only.
   Random rng_;

@@ -10,6 +10,7 @@ namespace tb::ads {
 void AdNetwork::submit(NetworkCommand command) {
   std::lock_guard lock(mutex_);
   inbox_.push_back(std::move(command));
+  noteBusy();
 }
 
 void AdNetwork::setSettings(const AdsSettings& settings) {
@@ -17,10 +18,7 @@ void AdNetwork::setSettings(const AdsSettings& settings) {
   settings_ = settings;
 }
 
-bool AdNetwork::busy() const {
-  std::lock_guard lock(mutex_);
-  return !inbox_.empty() || scheduledCount_ > 0;
-}
+bool AdNetwork::busy() const { return busy_.load(std::memory_order_acquire); }
 
 // The network's thread (the web: the main thread, inside tick()).
 void AdNetwork::process(std::vector<NetworkCommand>& commands, double now, const AdsSettings& settings) {

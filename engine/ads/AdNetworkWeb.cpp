@@ -22,6 +22,7 @@ void AdNetwork::tick(double now) {
   process(commands, now, settings);
   std::lock_guard lock(mutex_);
   scheduledCount_ = scheduled_.size();
+  noteBusy();
 }
 
 }  // namespace tb::ads

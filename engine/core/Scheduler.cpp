@@ -1,16 +1,30 @@
 #include "engine/core/Scheduler.h"
 
 #include <algorithm>
+#include <cmath>
+#include <limits>
 
 #include "engine/base/Log.h"
 #include "engine/core/World.h"
 
 namespace tb {
 
+namespace {
+// A due time that is not a number is never later than now (the scan's test
+// `due > now` fails for it): it makes the earliest due minus infinity.
+void lowerTo(double& earliest, double due) {
+  if (std::isnan(due))
+    earliest = -std::numeric_limits<double>::infinity();
+  else if (due < earliest)
+    earliest = due;
+}
+}  // namespace
+
 Scheduler::~Scheduler() { clear(); }
 
 void Scheduler::clear() {
   calls_.clear();
+  nextDue_ = std::numeric_limits<double>::infinity();
   for (auto& r : routines_) destroyChain(*r);
   routines_.clear();
 }
@@ -22,6 +36,7 @@ void Scheduler::invoke(Component& c, std::string_view operation, double due, flo
     return;
   }
   calls_.push_back({c.handle(), op, due, interval, nextSeq_++, -1});
+  lowerTo(nextDue_, due);
 }
 
 void Scheduler::cancel(Handle component, std::string_view operation) {
@@ -43,6 +58,7 @@ void Scheduler::run(World& world) {
 
 void Scheduler::runCalls(World& world) {
   const double now = world.time().time;
+  if (nextDue_ > now) return;
   const std::int64_t frame = world.time().frameCount;
   const std::uint64_t phaseStart = nextSeq_;  // calls scheduled during this phase wait for the next
   // A repeat that fell far behind catches up, but never without bound.
@@ -68,6 +84,9 @@ void Scheduler::runCalls(World& world) {
     }
     if (target) call.op->call(*target, Value());
   }
+  // The earliest due of what is left, the calls made in this phase too.
+  nextDue_ = std::numeric_limits<double>::infinity();
+  for (const Call& c : calls_) lowerTo(nextDue_, c.due);
 }
 
 void Scheduler::start(Component& owner, Routine routine, std::shared_ptr<void> keep) {

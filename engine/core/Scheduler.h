@@ -3,6 +3,7 @@
 // Entries of a removed component are dropped, never called.
 
 #include <cstdint>
+#include <limits>
 #include <memory>
 #include <string_view>
 #include <vector>
@@ -67,6 +68,9 @@ class Scheduler {
   void destroyChain(detail::RoutineChain& chain);
 
   std::vector<Call> calls_;
+  // No call is due before this (it may lag behind a cancel or a repeat): a
+  // frame before it looks at no call.
+  double nextDue_ = std::numeric_limits<double>::infinity();
   std::uint64_t nextSeq_ = 1;
   std::vector<std::unique_ptr<detail::RoutineChain>> routines_;
 };

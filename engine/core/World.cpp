@@ -43,11 +43,13 @@ World::~World() {
 
 void World::Internals::releaseObjectSlot(GameObject& o) {
   w_.graveyard_.push_back(w_.objects_.release(o.handle_));  // freed at the end of the frame
+  ++w_.releases_;
 }
 
 void World::Internals::releaseComponentSlot(Component& c) {
   if (w_.components_.find(c.handle_) != &c) return;  // released already
   w_.components_.release(c.handle_);
+  ++w_.releases_;
 }
 
 // ---------------------------------------------------------------- modules, posting
@@ -74,6 +76,7 @@ bool World::captureScreen(const std::string& pngFile) {
 void World::post(std::function<void()> work) {
   std::lock_guard lock(postMutex_);
   posted_.push_back(std::move(work));
+  anyPosted_.store(true, std::memory_order_release);
 }
 
 // ---------------------------------------------------------------- the frame
@@ -117,15 +120,20 @@ void World::Internals::frame(float realDelta) {
 
   // FrameStep::PlatformEvents
   run(FrameStep::PlatformEvents, [&](Module& m) { m.platformEvents(w_); });
-  std::vector<std::function<void()>> work;
-  {
-    std::lock_guard lock(w_.postMutex_);
-    work.swap(w_.posted_);
+  if (w_.anyPosted_.load(std::memory_order_acquire)) {
+    std::vector<std::function<void()>> work;
+    {
+      std::lock_guard lock(w_.postMutex_);
+      work.swap(w_.posted_);
+      w_.anyPosted_.store(false, std::memory_order_relaxed);
+    }
+    for (auto& job : work) job();
   }
-  for (auto& job : work) job();
   // FrameStep::Focus
-  auto focus = w_.input_.focusChanges;
-  for (bool gained : focus) dispatchFocus(gained);
+  if (!w_.input_.focusChanges.empty()) {
+    auto focus = w_.input_.focusChanges;  // a hook may add to the list
+    for (bool gained : focus) dispatchFocus(gained);
+  }
   // FrameStep::UiEvents
   run(FrameStep::UiEvents, [&](Module& m) { m.uiEvents(w_); });
   runGuiPass();
@@ -153,8 +161,11 @@ void World::Internals::frame(float realDelta) {
   sweepComponents();
   w_.graveyard_.clear();
   w_.updates_.compact();
-  std::erase_if(w_.focusList_, [&](Handle h) { return w_.component(h) == nullptr; });
-  std::erase_if(w_.guiList_, [&](Handle h) { return w_.component(h) == nullptr; });
+  if (w_.hookListsSweptAt_ != w_.releases_) {
+    w_.hookListsSweptAt_ = w_.releases_;
+    std::erase_if(w_.focusList_, [&](Handle h) { return w_.component(h) == nullptr; });
+    std::erase_if(w_.guiList_, [&](Handle h) { return w_.component(h) == nullptr; });
+  }
   run(FrameStep::EndFrame, [&](Module& m) { m.endFrame(w_); });
   // The UI and the services take the clicks they know; what is left names nothing.
   for (const auto& path : w_.input_.scriptClicks) Log::error("click: no button at '" + path + "'");

@@ -6,7 +6,10 @@
 // is in WorldInternals.h. The order of the frame: FrameStep (Module.h).
 
 #include <array>
+#include <atomic>
+#include <cstdint>
 #include <functional>
+#include <limits>
 #include <memory>
 #include <mutex>
 #include <string>
@@ -217,6 +220,13 @@ class World {
   std::vector<Handle> focusList_;
   std::vector<Handle> guiList_;
   std::vector<PendingRemoval> removals_;
+  // No entry of removals_ is due before this: most frames only wait.
+  double nextRemovalDue_ = std::numeric_limits<double>::infinity();
+  // Counts released slots: the lists above that keep handles drop the dead
+  // ones only in a frame after something was released, not in every frame.
+  std::uint64_t releases_ = 0;
+  std::uint64_t removalsSweptAt_ = 0;
+  std::uint64_t hookListsSweptAt_ = 0;
 
   std::vector<std::string> buildList_;
   SceneBuilder sceneBuilder_;
@@ -232,6 +242,7 @@ class World {
   ScreenCapture capture_;
   std::mutex postMutex_;
   std::vector<std::function<void()>> posted_;
+  std::atomic<bool> anyPosted_ = false;  // lets a frame with nothing posted skip the lock
 };
 
 }  // namespace tb

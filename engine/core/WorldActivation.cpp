@@ -88,6 +88,7 @@ void World::Internals::disableComponent(Component& c) {
 }
 
 void World::Internals::runStarts() {
+  if (w_.pendingStart_.empty()) return;
   auto pending = std::move(w_.pendingStart_);
   w_.pendingStart_.clear();
   for (Handle h : pending) {

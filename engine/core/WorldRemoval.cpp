@@ -2,6 +2,7 @@
 // once, and the end-of-frame sweep that frees what was removed.
 
 #include <algorithm>
+#include <limits>
 
 #include "engine/base/Log.h"
 #include "engine/core/WorldInternals.h"
@@ -11,11 +12,13 @@ namespace tb {
 void World::destroy(GameObject& o, float delay) {
   if (o.removed_ || o.template_) return;
   removals_.push_back({o.handle_, false, time_.time + std::max(0.0f, delay)});
+  nextRemovalDue_ = std::min(nextRemovalDue_, removals_.back().due);
 }
 
 void World::destroy(Component& c, float delay) {
   if (c.removed_) return;
   removals_.push_back({c.handle_, true, time_.time + std::max(0.0f, delay)});
+  nextRemovalDue_ = std::min(nextRemovalDue_, removals_.back().due);
 }
 
 void World::destroyNow(GameObject& o) {
@@ -94,11 +97,21 @@ void World::Internals::processRemovals() {
   for (int round = 0; round < 16 && !w_.removals_.empty(); ++round) {
     // Most frames only wait for removals later on: they split nothing.
     const double now = w_.time_.time;
-    if (std::none_of(w_.removals_.begin(), w_.removals_.end(), [&](const auto& r) { return r.due <= now; })) break;
+    if (w_.nextRemovalDue_ > now ||
+        std::none_of(w_.removals_.begin(), w_.removals_.end(), [&](const auto& r) { return r.due <= now; }))
+      break;
     std::vector<PendingRemoval> due;
     std::vector<PendingRemoval> later;
-    for (const auto& r : w_.removals_) (r.due <= now ? due : later).push_back(r);
+    double next = std::numeric_limits<double>::infinity();
+    for (const auto& r : w_.removals_)
+      if (r.due <= now) {
+        due.push_back(r);
+      } else {
+        later.push_back(r);
+        next = std::min(next, r.due);
+      }
     w_.removals_ = std::move(later);
+    w_.nextRemovalDue_ = next;  // before the hooks below: a destroy there lowers it
     for (const auto& r : due) {
       if (r.isComponent) {
         if (Component* c = w_.component(r.target)) teardownComponent(*c);
@@ -107,6 +120,10 @@ void World::Internals::processRemovals() {
       }
     }
   }
+  // Entries whose target went some other way; none can have since the last
+  // sweep unless a slot was released.
+  if (w_.removalsSweptAt_ == w_.releases_) return;
+  w_.removalsSweptAt_ = w_.releases_;
   std::erase_if(w_.removals_, [&](const PendingRemoval& r) {
     return r.isComponent ? w_.component(r.target) == nullptr : w_.object(r.target) == nullptr;
   });

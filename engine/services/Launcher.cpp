@@ -30,6 +30,7 @@ bool Launcher::start(const std::vector<std::string>& argv) {
 }
 
 void Launcher::reap() {
+  if (children_.empty()) return;  // the usual frame: nothing was launched
   std::erase_if(children_, [](int pid) {
     int status = 0;
     return waitpid(pid, &status, WNOHANG) != 0;  // ended, or not ours any more

@@ -40,7 +40,7 @@ void ServicesModule::platformEvents(World& world) { ads_.platformEvents(world); 
 
 void ServicesModule::uiEvents(World& world) {
   // The ad is on top: it sees the pointer first and keeps it.
-  ads_.uiEvents(world);
+  if (ads_.showingFullScreen()) ads_.uiEvents(world);
   share_.uiEvents(world, mayLaunch() ? &launcher_ : nullptr);
 }
 

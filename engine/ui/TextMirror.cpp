@@ -8,7 +8,11 @@ TB_COMPONENT(TextMirror) { r.field("source", &TextMirror::source); }
 
 void TextMirror::update() {
   const Text* from = source.get();
-  Text* to = getComponent<Text>();
+  Text* to = own_.get();
+  if (!to) {
+    to = getComponent<Text>();
+    own_ = to;
+  }
   if (from && to && to->text != from->text) to->text = from->text;
 }
 

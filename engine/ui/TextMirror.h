@@ -16,6 +16,9 @@ class TextMirror : public Component {
 
   void update() override;
   bool validate(LoadContext& ctx) const override;
+
+ private:
+  Ref<Text> own_;  // the Text on this object, found again when it goes
 };
 
 }  // namespace tb

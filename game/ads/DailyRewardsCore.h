@@ -115,7 +115,9 @@ class DailyRewardsCore : public DailyRewardsCoreBase {
   }
 
  protected:
-  bool isInstance() const { return _instance.get() == this; }
+  // For a live timer (its start and per-frame hooks): the handles compare
+  // equal exactly when the registered instance is this one, without a lookup.
+  bool isInstance() const { return _instance.handle() == handle(); }
 };
 
 }  // namespace tb

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <limits>
+
 #include "engine/base/Log.h"
 #include "tests/engine/Probe.h"
 #include "tests/support/TestWorld.h"
@@ -133,6 +135,48 @@ TEST_F(Removal, SchedulerDelaysRepeatsCancelAndTimeScaleZero) {
   EXPECT_FALSE(p->isInvoking("Ping"));
   tw.frames(60);
   EXPECT_EQ(Probe::pings, 4);
+}
+
+// Frames skip the call and removal queues until their earliest due time: a
+// shorter delay given after a longer one, a cancel of the earliest and a call
+// whose delay is not a number must still come when they would.
+TEST_F(Removal, EarliestDueFollowsShorterDelaysCancelsAndNotANumber) {
+  GameObject& a = probe("a");
+  GameObject& b = probe("b");
+  GameObject& c = probe("c");
+  ObjectRef refB(&b), refC(&c);
+  auto* p = a.getComponent<Probe>();
+  p->invoke("Ping", 1.0f);
+  tw.world().destroy(b, 1.0f);
+  tw.frames(6);  // 0.1 s
+  p->invoke("Ping", 0.2f);
+  tw.world().destroy(c, 0.2f);
+  tw.frames(6);  // 0.2 s
+  EXPECT_EQ(Probe::pings, 0);
+  EXPECT_NE(refC.get(), nullptr);
+  tw.frames(9);  // 0.35 s
+  EXPECT_EQ(Probe::pings, 1);
+  EXPECT_EQ(refC.get(), nullptr);
+  EXPECT_NE(refB.get(), nullptr);
+  tw.frames(36);  // 0.95 s
+  EXPECT_EQ(Probe::pings, 1);
+  tw.frames(6);  // 1.05 s
+  EXPECT_EQ(Probe::pings, 2);
+  EXPECT_EQ(refB.get(), nullptr);
+
+  p->invoke("Ping", 0.1f);
+  p->invoke("Ping", 0.5f);
+  p->cancelInvoke("Ping");
+  p->invoke("Ping", 0.3f);
+  tw.frames(12);  // 0.2 s on
+  EXPECT_EQ(Probe::pings, 2);
+  tw.frames(9);  // 0.35 s on
+  EXPECT_EQ(Probe::pings, 3);
+
+  p->invoke("Ping", std::numeric_limits<float>::quiet_NaN());
+  tw.frames(1);
+  EXPECT_EQ(Probe::pings, 4);
+  EXPECT_FALSE(p->isInvoking("Ping"));
 }
 
 TEST_F(Removal, UnknownOperationIsLoggedNotScheduled) {
