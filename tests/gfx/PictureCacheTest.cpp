@@ -64,7 +64,9 @@ TEST_F(Pictures, AKeptRasterIsReusedAndABrokenPictureIsNotTriedAgain) {
               }
             }),
             0);
-  picture.bytes = "not a picture";
+  // Bytes that cannot be read as a picture at all. (Text that is no SVG would
+  // do too, but SDL_image then leaks the empty image it parsed.)
+  picture.bytes.clear();
   EXPECT_EQ(rasterised([&] { EXPECT_EQ(draw(1, 40, 40).id, -1); }), 1);
   EXPECT_EQ(rasterised([&] {
               endFrame();
