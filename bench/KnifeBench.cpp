@@ -4,6 +4,8 @@
 // rebuilt as plain Box2D worlds and stepped alone.
 //   ratio       = the scene's mean frame ÷ (bare step × physics steps per frame) (goal ≤ 1.3)
 //   break_ratio = the typical frame of a log's break (pieces get bodies, knives go) ÷ median frame (goal ≤ 2)
+//   stick_ratio = the same for a knife that sticks without breaking the log (not the level's last), so
+//                 that what a stick costs can be told apart from what the break adds to its frame
 //
 // The ratio compares like with like, as bench_juice does: 0.02 s steps under
 // 1/60 s frames make five steps in six frames, so the scene's side is the
@@ -33,6 +35,7 @@
 #include "engine/core/World.h"
 #include "engine/core/WorldInternals.h"
 #include "engine/physics/PhysicsModule.h"
+#include "game/knife_throw/Game_Controller.h"
 
 int main(int argc, char** argv) {
   using namespace tb;
@@ -57,6 +60,7 @@ int main(int argc, char** argv) {
 
   std::vector<double> times;
   std::vector<std::size_t> breaks;  // frames in which a log's pieces got their bodies
+  std::vector<std::size_t> sticks;  // frames in which a knife stuck in the log without breaking it
   std::vector<double> singleStep;   // the frames that stepped physics exactly once
   std::vector<std::unique_ptr<b2World>> snapshots;
   times.reserve(static_cast<std::size_t>(frames));
@@ -64,13 +68,18 @@ int main(int argc, char** argv) {
   int bodies = physics.box2d().GetBodyCount();
   for (int i = 0; i < frames; ++i) {
     const std::uint64_t stepsBefore = physics.stepCount();
+    const std::int32_t scoreBefore = Game_Controller::SCORE;
     const auto start = std::chrono::steady_clock::now();
     internals(world).frame(dt);
     const auto end = std::chrono::steady_clock::now();
     times.push_back(std::chrono::duration<double, std::nano>(end - start).count());
     if (physics.stepCount() == stepsBefore + 1) singleStep.push_back(times.back());
     const int now = physics.box2d().GetBodyCount();
-    if (now >= bodies + 4) breaks.push_back(times.size() - 1);
+    // A stick adds exactly 1 to the score; a restart sets it back to 0.
+    if (now >= bodies + 4)
+      breaks.push_back(times.size() - 1);
+    else if (Game_Controller::SCORE == scoreBefore + 1)
+      sticks.push_back(times.size() - 1);
     bodies = now;
     if (i % (frames / 12) == frames / 24) snapshots.push_back(bench::cloneWorld(physics.box2d()));
   }
@@ -90,15 +99,26 @@ int main(int argc, char** argv) {
   // The break: the frame the pieces get bodies and the ones around it. The
   // typical break (the median over the run's breaks) is the result; the
   // slowest is printed too (a shared machine preempts a frame now and then).
-  std::vector<double> breakFrames;
-  for (std::size_t b : breaks) {
-    double worst = 0;
-    for (std::size_t f = b > 0 ? b - 1 : b; f <= b + 1 && f < times.size(); ++f) worst = std::max(worst, times[f]);
-    breakFrames.push_back(worst);
-  }
-  std::sort(breakFrames.begin(), breakFrames.end());
+  // A stick that does not break is measured the same way (the frame after it
+  // puts the knife's collider on the log), and its frame alone beside it.
+  auto windows = [&](const std::vector<std::size_t>& at) {
+    std::vector<double> worst;
+    for (std::size_t b : at) {
+      double w = 0;
+      for (std::size_t f = b > 0 ? b - 1 : b; f <= b + 1 && f < times.size(); ++f) w = std::max(w, times[f]);
+      worst.push_back(w);
+    }
+    std::sort(worst.begin(), worst.end());
+    return worst;
+  };
+  const std::vector<double> breakFrames = windows(breaks);
   const double typicalBreak = breakFrames.empty() ? 0 : breakFrames[breakFrames.size() / 2];
   const double worstBreak = breakFrames.empty() ? 0 : breakFrames.back();
+  const std::vector<double> stickFrames = windows(sticks);
+  const double typicalStick = stickFrames.empty() ? 0 : stickFrames[stickFrames.size() / 2];
+  std::vector<double> stickAlone;
+  for (std::size_t f : sticks) stickAlone.push_back(times[f]);
+  const double typicalStickAlone = bench::median(stickAlone);
 
   double bare = 0;
   for (auto& w : snapshots)
@@ -116,9 +136,14 @@ int main(int argc, char** argv) {
               median / barePerFrame, singleStepMedian / 1000, singleStepMedian / bare);
   std::printf("break frame: typical %.1f us (%.2f x median), slowest %.1f us (%.2f x median)\n", typicalBreak / 1000,
               typicalBreak / median, worstBreak / 1000, worstBreak / median);
+  std::printf(
+      "stick frame (%zu sticks that do not break): typical %.1f us (%.2f x median), the frame alone %.1f us "
+      "(%.2f x median)\n",
+      sticks.size(), typicalStick / 1000, typicalStick / median, typicalStickAlone / 1000, typicalStickAlone / median);
   bench::printResult({{"ratio", mean / barePerFrame},
                       {"break_ratio", typicalBreak / median},
                       {"break_worst_ratio", worstBreak / median},
+                      {"stick_ratio", typicalStick / median},
                       {"frame_us", mean / 1000},
                       {"median_frame_us", median / 1000},
                       {"bare_step_us", bare / 1000}});
