@@ -11,10 +11,11 @@ namespace {
 
 float cross(Vec2 o, Vec2 a, Vec2 b) { return (a.x - o.x) * (b.y - o.y) - (a.y - o.y) * (b.x - o.x); }
 
-// Andrew's monotone chain, counter-clockwise, dropping collinear points.
-std::vector<Vec2> hullOf(std::vector<Vec2> p) {
+// Andrew's monotone chain, counter-clockwise, dropping collinear points: `p`
+// is sorted in place and the hull written to `h`.
+void hullOf(std::vector<Vec2>& p, std::vector<Vec2>& h) {
   std::sort(p.begin(), p.end(), [](Vec2 a, Vec2 b) { return a.x < b.x || (a.x == b.x && a.y < b.y); });
-  std::vector<Vec2> h(2 * p.size());
+  h.resize(2 * p.size());
   std::size_t k = 0;
   // A turn counts only beyond this area, so nearly collinear points go too.
   constexpr float eps = 1e-7f;
@@ -27,7 +28,16 @@ std::vector<Vec2> hullOf(std::vector<Vec2> p) {
     h[k++] = p[i];
   }
   h.resize(k > 1 ? k - 1 : k);
-  return h;
+}
+
+// Whether two points are a weld apart, as glm::length(a - b) < kOutlineWeld
+// says; points apart by more than that along an axis are told at once (their
+// rounded length is at least the larger axis distance less a few ulps).
+bool welded(Vec2 a, Vec2 b) {
+  const Vec2 d = a - b;
+  constexpr float clear = kOutlineWeld * 1.001f;
+  if (std::abs(d.x) > clear || std::abs(d.y) > clear) return false;
+  return glm::length(d) < kOutlineWeld;
 }
 
 float distanceToSegment(Vec2 p, Vec2 a, Vec2 b) {
@@ -37,41 +47,64 @@ float distanceToSegment(Vec2 p, Vec2 a, Vec2 b) {
   return glm::length(p - (a + ab * t));
 }
 
+// Scratch lists of a cut, kept for their capacity (cuts run at run time,
+// whenever a collider is built at a new pose).
+struct CutScratch {
+  std::vector<Vec2> distinct, hull;
+};
+
 std::string cut(std::span<const Vec2> outline, std::vector<std::vector<Vec2>>& pieces) {
-  pieces.clear();
-  std::vector<Vec2> distinct;
+  thread_local CutScratch scratch;
+  auto fail = [&](std::string error) {
+    pieces.clear();
+    return error;
+  };
+  std::vector<Vec2>& distinct = scratch.distinct;
+  distinct.clear();
   for (Vec2 v : outline) {
-    if (!std::isfinite(v.x) || !std::isfinite(v.y)) return "an outline point is not a finite number";
+    if (!std::isfinite(v.x) || !std::isfinite(v.y)) return fail("an outline point is not a finite number");
     bool near = false;
-    for (Vec2 d : distinct) near = near || glm::length(v - d) < kOutlineWeld;
+    for (Vec2 d : distinct) near = near || welded(v, d);
     if (!near) distinct.push_back(v);
   }
-  if (distinct.size() < 3) return "an outline needs at least 3 distinct points, got " + std::to_string(distinct.size());
-  std::vector<Vec2> hull = hullOf(distinct);
+  if (distinct.size() < 3)
+    return fail("an outline needs at least 3 distinct points, got " + std::to_string(distinct.size()));
+  // hullOf sorts its input: the welded points are checked against the hull below in any order.
+  std::vector<Vec2>& hull = scratch.hull;
+  hullOf(distinct, hull);
   float area = 0;
   for (std::size_t i = 0; i < hull.size(); ++i) area += cross({0, 0}, hull[i], hull[(i + 1) % hull.size()]);
   area *= 0.5f;
   if (hull.size() < 3 || area < kOutlineWeld * kOutlineWeld)
-    return "the outline's points lie on one line: it has no area";
-  // Every input point must lie on the hull's boundary, or the outline is concave.
+    return fail("the outline's points lie on one line: it has no area");
+  // Every input point must lie on the hull's boundary, or the outline is
+  // concave. A corner of the hull lies on it (at distance 0 from its own
+  // edge): only the points the hull dropped need measuring.
   for (Vec2 v : distinct) {
+    if (std::find(hull.begin(), hull.end(), v) != hull.end()) continue;
     float nearest = INFINITY;
     for (std::size_t i = 0; i < hull.size(); ++i)
       nearest = std::min(nearest, distanceToSegment(v, hull[i], hull[(i + 1) % hull.size()]));
     if (nearest > kOutlineWeld)
-      return "a concave outline cannot be a collider: give its convex parts as separate polygon colliders";
+      return fail("a concave outline cannot be a collider: give its convex parts as separate polygon colliders");
   }
-  // A fan of pieces from the first corner, each sharing an edge with the next.
+  // A fan of pieces from the first corner, each sharing an edge with the
+  // next; the caller's lists are refilled in place.
   const std::size_t n = hull.size();
   if (n <= static_cast<std::size_t>(kMaxOutlinePoints)) {
-    pieces.push_back(std::move(hull));
+    pieces.resize(1);
+    pieces[0].assign(hull.begin(), hull.end());
     return {};
   }
+  std::size_t count = 0;
+  for (std::size_t start = 1; start + 1 < n; start += kMaxOutlinePoints - 2) ++count;
+  pieces.resize(count);
+  std::size_t at = 0;
   for (std::size_t start = 1; start + 1 < n; start += kMaxOutlinePoints - 2) {
-    std::vector<Vec2> piece{hull[0]};
+    std::vector<Vec2>& piece = pieces[at++];
+    piece.assign(1, hull[0]);
     for (std::size_t i = start; i < n && piece.size() < static_cast<std::size_t>(kMaxOutlinePoints); ++i)
       piece.push_back(hull[i]);
-    pieces.push_back(std::move(piece));
   }
   return {};
 }

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 
@@ -52,6 +53,27 @@ TEST(Outline, RefusesWhatBox2DWouldAssertOn) {
       EXPECT_TRUE(pieces.empty()) << c.name;
     }
   }
+}
+
+TEST(Outline, PointsWithinTheWeldDistanceAreOne) {
+  // A triangle with one more point just beyond a corner, along an edge: the
+  // two are one point exactly when their distance is under kOutlineWeld,
+  // else the far one is the corner and the near one lies on an edge.
+  const Vec2 corners[] = {{1, 0}, {0, 1}};
+  const Vec2 directions[] = {{1, 0}, {0, 1}};
+  for (int c = 0; c < 2; ++c)
+    for (float d : {0.001f, 0.0049f, 0.004999f, 0.005f, 0.0050001f, 0.005004f, 0.00501f, 0.006f, 0.1f}) {
+      const Vec2 corner = corners[c];
+      const Vec2 beyond = corner + directions[c] * d;
+      const bool welded = glm::length(beyond - corner) < kOutlineWeld;
+      std::vector<std::vector<Vec2>> pieces;
+      ASSERT_EQ(convexPieces(std::vector<Vec2>{{0, 0}, {1, 0}, {0, 1}, beyond}, pieces), "") << d;
+      ASSERT_EQ(pieces.size(), 1u);
+      const auto& hull = pieces[0];
+      ASSERT_EQ(hull.size(), 3u) << d;
+      EXPECT_EQ(std::find(hull.begin(), hull.end(), corner) != hull.end(), welded) << c << " at " << d;
+      EXPECT_EQ(std::find(hull.begin(), hull.end(), beyond) != hull.end(), !welded) << c << " at " << d;
+    }
 }
 
 TEST(Outline, LargeConvexOutlineIsCutIntoPiecesOfAtMostEight) {
