@@ -57,18 +57,21 @@ int main(int argc, char** argv) {
 
   // Frames of the whole game but drawing, against the bare world. The bare
   // world must step what the game's world steps at the same time: a copy
-  // left to run on its own settles (within 100 steps its contacts fall from
-  // 6 to 1 and two bodies fall asleep, while autoplay keeps the game's world
-  // busy), and a copy stepped the moment it is made has no contacts and no
-  // warm-start impulses yet, which makes its first steps dearer than the
-  // game's. So each block of 12 frames (10 steps) is set against a copy of
-  // the game's world taken at the block's start, warmed by two untimed steps
-  // (contacts found, impulses and sleep timers under way) and then stepped as
-  // often as the game stepped in the block. The copies are taken between
-  // blocks and stepped after the trial's frames, so that neither side runs
-  // with its data pushed out of the caches by the other. Box2D's own timing
-  // of the game's steps in the same frames is printed beside it as a check
-  // that both step the same work.
+  // left to run on its own drifts away from it (nothing throws knives into
+  // it, its fruit are not held in place, some of its bodies fall asleep while
+  // the game's stay busy), and a copy stepped the moment it is made has no
+  // contacts and no warm-start impulses yet, which makes its first steps
+  // dearer than the game's. So each block of 12 frames (10 steps) is set
+  // against a copy of the game's world taken at the block's start, warmed by
+  // two untimed steps (contacts found, impulses and sleep timers under way)
+  // and then stepped as often as the game stepped in the block. The copies
+  // are taken between blocks and stepped after the trial's frames, so that
+  // neither side runs with its data pushed out of the caches by the other.
+  // Box2D's own timing of the game's steps in the same frames is printed
+  // beside it as a check that both step the same world (the game's may be
+  // a little dearer: its fruit are put back in place every frame, which
+  // moves their broad-phase proxies, and its contact filter and listener run
+  // inside the step).
   const int frames = quick ? 120 : 600;
   const int trials = quick ? 5 : 11;
   constexpr int block = 12;
@@ -131,7 +134,7 @@ int main(int argc, char** argv) {
     }
     ours.push_back(oursSum / frames);
     // Per frame: the bare steps at the game's own rate of steps per frame.
-    bare.push_back(bareSum / bareSteps * frame / Time::fixedDeltaTime);
+    if (bareSteps > 0) bare.push_back(bareSum / bareSteps * frame / Time::fixedDeltaTime);
     gameStep.push_back(gameSteps ? gameStepMs * 1e6 / gameSteps : 0);
   }
   const double oursNs = median(ours), bareNs = median(bare);
