@@ -4,7 +4,7 @@
 
 namespace tb::bench {
 
-std::unique_ptr<b2World> cloneWorld(b2World& from) {
+std::unique_ptr<b2World> cloneWorld(b2World& from, const std::function<b2Filter(b2Fixture&)>& filterOf) {
   auto to = std::make_unique<b2World>(from.GetGravity());
   std::map<const b2Body*, b2Body*> bodies;
   for (b2Body* b = from.GetBodyList(); b; b = b->GetNext()) {
@@ -28,7 +28,7 @@ std::unique_ptr<b2World> cloneWorld(b2World& from) {
       fd.friction = f->GetFriction();
       fd.restitution = f->GetRestitution();
       fd.isSensor = f->IsSensor();
-      fd.filter = f->GetFilterData();
+      fd.filter = filterOf ? filterOf(*f) : f->GetFilterData();
       c->CreateFixture(&fd);
     }
     b2MassData mass;

@@ -4,12 +4,15 @@
 
 #include <box2d/box2d.h>
 
+#include <functional>
 #include <memory>
 
 namespace tb::bench {
 
 // Bodies with their poses, speeds and sleep state, fixtures with their shapes
-// and filters, revolute joints with their motors.
-std::unique_ptr<b2World> cloneWorld(b2World& from);
+// and filters, revolute joints with their motors. `filterOf`, when given,
+// sets each fixture's filter in the copy (the engine decides which layers
+// meet in a contact filter of its own, which the copy does not have).
+std::unique_ptr<b2World> cloneWorld(b2World& from, const std::function<b2Filter(b2Fixture&)>& filterOf = {});
 
 }  // namespace tb::bench

@@ -10,8 +10,13 @@
 #include <stdlib.h>
 
 #include <algorithm>
+#include <array>
+#include <chrono>
+#include <cstdint>
 #include <cstdio>
+#include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "app/App.h"
@@ -22,6 +27,8 @@
 #include "engine/core/WorldInternals.h"
 #include "engine/gfx/RenderModule.h"
 #include "engine/gfx/RenderStats.h"
+#include "engine/physics/Box2DMath.h"
+#include "engine/physics/Collider2D.h"
 #include "engine/physics/PhysicsModule.h"
 
 namespace {
@@ -48,19 +55,87 @@ int main(int argc, char** argv) {
   constexpr float frame = 1.0f / 60;
   for (int i = 0; i < 60 * 20; ++i) internals(w).frame(frame);  // into steady play
 
-  // Frames of the whole game but drawing, against the bare world.
+  // Frames of the whole game but drawing, against the bare world. The bare
+  // world must step what the game's world steps at the same time: a copy
+  // left to run on its own drifts away from it (nothing throws knives into
+  // it, its fruit are not held in place, some of its bodies fall asleep while
+  // the game's stay busy), and a copy stepped the moment it is made has no
+  // contacts and no warm-start impulses yet, which makes its first steps
+  // dearer than the game's. So each block of 12 frames (10 steps) is set
+  // against a copy of the game's world taken at the block's start, warmed by
+  // two untimed steps (contacts found, impulses and sleep timers under way)
+  // and then stepped as often as the game stepped in the block. The copies
+  // are taken between blocks and stepped after the trial's frames, so that
+  // neither side runs with its data pushed out of the caches by the other.
+  // Box2D's own timing of the game's steps in the same frames is printed
+  // beside it as a check that both step the same world (the game's may be
+  // a little dearer: its fruit are put back in place every frame, which
+  // moves their broad-phase proxies, and its contact filter and listener run
+  // inside the step).
   const int frames = quick ? 120 : 600;
   const int trials = quick ? 5 : 11;
+  constexpr int block = 12;
   PhysicsModule& physics = *w.findModule<PhysicsModule>();
-  std::vector<double> ours, bare;
+  std::vector<double> ours, bare, gameStep;
   int bodies = 0;
+  using Clock = std::chrono::steady_clock;
+  auto since = [](Clock::time_point start) {
+    return std::chrono::duration<double, std::nano>(Clock::now() - start).count();
+  };
+  // The copy meets the layers that the game's contact filter lets meet, by
+  // Box2D's own filter bits: one category bit for each layer in use.
+  std::array<int, PhysicsSettings::kLayers> bitOf;
+  bitOf.fill(-1);
+  int bitsUsed = 0;
+  auto layerOf = [](const b2Fixture& f) { return colliderOf(const_cast<b2Fixture*>(&f))->gameObject().layer(); };
+  auto noteLayers = [&] {
+    for (b2Body* b = physics.box2d().GetBodyList(); b; b = b->GetNext())
+      for (b2Fixture* f = b->GetFixtureList(); f; f = f->GetNext()) {
+        int& bit = bitOf[static_cast<std::size_t>(layerOf(*f))];
+        if (bit < 0) bit = bitsUsed++;
+      }
+    if (bitsUsed > 16) std::fprintf(stderr, "more layers than Box2D has filter bits: the copy meets too much\n");
+  };
+  auto filterOf = [&](b2Fixture& f) {
+    const int layer = layerOf(f);
+    b2Filter filter;
+    filter.categoryBits = static_cast<std::uint16_t>(1u << (bitOf[static_cast<std::size_t>(layer)] % 16));
+    filter.maskBits = 0;
+    for (int other = 0; other < PhysicsSettings::kLayers; ++other)
+      if (bitOf[static_cast<std::size_t>(other)] >= 0 && physics.settings().collide(layer, other))
+        filter.maskBits |= static_cast<std::uint16_t>(1u << (bitOf[static_cast<std::size_t>(other)] % 16));
+    return filter;
+  };
   for (int t = 0; t < trials; ++t) {
-    auto copy = bench::cloneWorld(physics.box2d());
-    bodies = copy->GetBodyCount();
-    ours.push_back(bench::nsPerCall([&] { internals(w).frame(frame); }, frames, 1));
-    // 0.02 s steps under 1/60 s frames: five steps every six frames.
-    const double step = bench::nsPerCall([&] { copy->Step(Time::fixedDeltaTime, 8, 3); }, frames, 1);
-    bare.push_back(step * frame / Time::fixedDeltaTime);
+    double oursSum = 0, bareSum = 0, gameStepMs = 0;
+    int bareSteps = 0, gameSteps = 0;
+    std::vector<std::pair<std::unique_ptr<b2World>, int>> copies;  // with the steps the game made after it
+    for (int done = 0; done < frames; done += block) {
+      noteLayers();
+      copies.emplace_back(bench::cloneWorld(physics.box2d(), filterOf), 0);
+      const std::uint64_t before = physics.stepCount();
+      const auto start = Clock::now();
+      for (int f = 0; f < block; ++f) internals(w).frame(frame);
+      oursSum += since(start);
+      copies.back().second = static_cast<int>(physics.stepCount() - before);
+      // The block's latest step (Box2D's profile keeps the last one).
+      if (physics.stepCount() != before) {
+        gameStepMs += physics.box2d().GetProfile().step;
+        ++gameSteps;
+      }
+    }
+    for (auto& [copy, steps] : copies) {
+      bodies = copy->GetBodyCount();
+      for (int i = 0; i < 2; ++i) copy->Step(Time::fixedDeltaTime, 8, 3);
+      const auto start = Clock::now();
+      for (int s = 0; s < steps; ++s) copy->Step(Time::fixedDeltaTime, 8, 3);
+      bareSum += since(start);
+      bareSteps += steps;
+    }
+    ours.push_back(oursSum / frames);
+    // Per frame: the bare steps at the game's own rate of steps per frame.
+    if (bareSteps > 0) bare.push_back(bareSum / bareSteps * frame / Time::fixedDeltaTime);
+    gameStep.push_back(gameSteps ? gameStepMs * 1e6 / gameSteps : 0);
   }
   const double oursNs = median(ours), bareNs = median(bare);
 
@@ -91,6 +166,8 @@ int main(int argc, char** argv) {
 
   std::printf("bodies: %d (%d joints)\n", bodies, physics.box2d().GetJointCount());
   std::printf("frame without drawing: ours %.1f us, bare Box2D %.1f us\n", oursNs / 1000, bareNs / 1000);
+  std::printf("one step: bare Box2D %.2f us, the game's own b2World::Step %.2f us\n",
+              bareNs * Time::fixedDeltaTime / frame / 1000, median(gameStep) / 1000);
   std::printf("drawn frame: ours %.1f us, bare SDL %.1f us (%zu commands)\n", median(drawn) / 1000,
               median(replayed) / 1000, list.cmds.size());
   bench::printResult({{"ratio", oursNs / bareNs},

@@ -19,10 +19,14 @@ std::uint64_t gHierarchyEpoch = 1;
 
 void Transform::touch() { stamp_ = nextStamp(); }
 
+std::uint64_t Transform::hierarchyEpoch() { return gHierarchyEpoch; }
+
 void Transform::setParentLink(GameObject* parent) {
   parent_ = parent;
   ++gHierarchyEpoch;
 }
+
+bool Transform::worldPoseKept() const { return worldPoseEpoch_ == gHierarchyEpoch && worldPoseStamp_ == worldStamp(); }
 
 const Transform::WorldPose& Transform::world() const {
   const std::uint64_t ws = worldStamp();
@@ -69,13 +73,22 @@ void Transform::setPosition(Vec3 world) {
   setLocalPosition(parent_ ? parent_->transform().inverseTransformPoint(world) : world);
 }
 
-Quat Transform::rotation() const { return parent_ ? world().rotation : localRotation_; }
+// A stale pose is not made whole for its rotation or scale alone: a body's
+// pose is read once a physics step and written again after it, so the matrix
+// would go unused. The chain of products is world()'s own, to the bit.
+Quat Transform::rotation() const {
+  if (!parent_) return localRotation_;
+  return worldPoseKept() ? world_.rotation : parent_->transform().rotation() * localRotation_;
+}
 
 void Transform::setRotation(Quat world) {
   setLocalRotation(parent_ ? glm::inverse(parent_->transform().rotation()) * world : world);
 }
 
-Vec3 Transform::lossyScale() const { return parent_ ? world().scale : localScale_; }
+Vec3 Transform::lossyScale() const {
+  if (!parent_) return localScale_;
+  return worldPoseKept() ? world_.scale : parent_->transform().lossyScale() * localScale_;
+}
 
 Vec3 Transform::transformPoint(Vec3 local) const { return Vec3(world().matrix * glm::vec4(local, 1.0f)); }
 

@@ -67,6 +67,9 @@ class Transform {
   // The newest stamp of this transform and its ancestors: a world pose can
   // only have changed when this has grown.
   std::uint64_t worldStamp() const;
+  // Grows at every change of any object's parent: while it holds, every
+  // object's ancestors (and so its depth) are those seen before.
+  static std::uint64_t hierarchyEpoch();
 
  private:
   friend class GameObject;
@@ -82,6 +85,8 @@ class Transform {
     Vec3 scale{1, 1, 1};
   };
   const WorldPose& world() const;
+  // The kept world pose is up to date.
+  bool worldPoseKept() const;
 
   GameObject& owner_;
   GameObject* parent_ = nullptr;

@@ -317,17 +317,21 @@ void PhysicsModule::writeBack() {
   // parent's new one. The order is kept while no body changes depth; after a
   // change it is nearly right, and an insertion sort (stable, no allocation)
   // mends it.
+  // Depths are measured again only after some object changed parents.
   bool sorted = !depthOrderStale_;
   if (depthOrderStale_) {
     writeOrder_.clear();
     for (Rigidbody2D* rb : bodies_) writeOrder_.emplace_back(0, rb);
     depthOrderStale_ = false;
   }
-  int previous = 0;
-  for (auto& entry : writeOrder_) {
-    entry.first = depthOf(entry.second->gameObject());
-    sorted = sorted && entry.first >= previous;
-    previous = entry.first;
+  if (!sorted || Transform::hierarchyEpoch() != depthEpoch_) {
+    depthEpoch_ = Transform::hierarchyEpoch();
+    int previous = 0;
+    for (auto& entry : writeOrder_) {
+      entry.first = depthOf(entry.second->gameObject());
+      sorted = sorted && entry.first >= previous;
+      previous = entry.first;
+    }
   }
   if (!sorted)
     for (std::size_t i = 1; i < writeOrder_.size(); ++i)

@@ -92,6 +92,7 @@ class PhysicsModule : public Module {
   bool bodiesChanged_ = false;  // every collider looks for its body again
   bool depthOrderStale_ = true;
   std::vector<std::pair<int, Rigidbody2D*>> writeOrder_;  // every body, parents first
+  std::uint64_t depthEpoch_ = 0;                          // the hierarchy epoch writeOrder_'s depths hold for
   std::uint64_t steps_ = 0;
 };
 

@@ -39,6 +39,15 @@ void expectCurrent(const Transform& t, const std::string& what) {
   EXPECT_EQ(t.transformPoint({1, 2, 0}), Vec3(w.matrix * glm::vec4(1, 2, 0, 1)));
 }
 
+// The rotation and scale of a pose not kept (nothing read it since the last
+// change) are made without the matrix: the same numbers.
+void expectStaleReads(const Transform& t, const std::string& what) {
+  SCOPED_TRACE(what + ": " + t.gameObject().path());
+  const Walked w = walk(t);
+  EXPECT_EQ(t.rotation(), w.rotation);
+  EXPECT_EQ(t.lossyScale(), w.scale);
+}
+
 // A world pose read once (and so kept) follows every later change above or at
 // the object: writes to any ancestor's pose, and changes of any parent link on
 // the way up.
@@ -60,6 +69,8 @@ TEST_P(KeptWorldPose, FollowsChangesAboveTheObject) {
   for (GameObject* o : {&root, &mid, &leaf}) expectCurrent(o->transform(), "before");
   const Vec3 before = leaf.transform().position();
   GetParam().change(tw.world(), root, mid, leaf, other);
+  expectStaleReads(leaf.transform(), "after, read first");
+  expectStaleReads(mid.transform(), "after, read first");
   EXPECT_NE(leaf.transform().position(), before);
   for (GameObject* o : {&root, &mid, &leaf, &other}) expectCurrent(o->transform(), "after");
   // A second change after the first was read.
@@ -98,6 +109,22 @@ INSTANTIATE_TEST_SUITE_P(
                                    r.transform().setParent(&o.transform(), false);
                                  }}),
     [](const ::testing::TestParamInfo<PoseChange>& info) { return std::string(info.param.name); });
+
+TEST(KeptWorldPose, StaleRotationAndScaleOfTurnsAboutEveryAxis) {
+  TestWorld tw;
+  GameObject& root = tw.build(R"({"name": "Root", "children": [{"name": "Mid", "children": [{"name": "Leaf"}]}]})");
+  GameObject& mid = *root.child(0);
+  GameObject& leaf = *mid.child(0);
+  root.transform().setLocalEulerAngles({10, 20, 30});
+  root.transform().setLocalScale({2, 3, 1});
+  mid.transform().setLocalEulerAngles({40, -25, 15});
+  leaf.transform().setLocalEulerAngles({-5, 60, 0});
+  leaf.transform().setLocalScale({0.5f, 1, 4});
+  expectStaleReads(leaf.transform(), "never read");
+  expectCurrent(leaf.transform(), "kept");
+  mid.transform().rotate({0, 30, 0});
+  expectStaleReads(leaf.transform(), "after its parent turned");
+}
 
 TEST(KeptWorldPoseOfCopies, ACopyUnderAParentFollowsIt) {
   TestWorld tw;
