@@ -100,8 +100,20 @@ void RenderModule::sceneLoaded(World& world) {
   install(world);
   // The scene before's texts go now, with the rest of it, not at the next draw.
   if (offscreen_) forgetRemovedTexts(world, *offscreen_);
+  RenderTarget* drawn = nullptr;
   if (auto* window = world.findModule<WindowModule>())
-    if (RenderTarget* target = window->target()) forgetRemovedTexts(world, *target);
+    if ((drawn = window->target())) forgetRemovedTexts(world, *drawn);
+  if (!drawn && drawHeadless_) drawn = offscreen(world);
+  if (drawn) prefetch(world, *drawn);
+}
+
+void RenderModule::prefetch(World& world, RenderTarget& target) {
+  // The scene as it would be drawn now: its pictures are rasterised by the
+  // workers while start hooks and the first frame's steps run.
+  DrawList scratch;
+  target.setPrefetching(true);
+  compose(world, target, scratch);
+  target.setPrefetching(false);
 }
 
 void RenderModule::lateUpdate(World& world) {
@@ -137,7 +149,7 @@ RenderTarget* RenderModule::offscreen(World& world) {
   const Screen& s = world.screen();
   if (!offscreen_) {
     offscreen_ = RenderTarget::offscreen(s.width, s.height, world.dataRoot());
-    if (offscreen_) offscreen_->setTextureBudget(renderSettings(world).textureCacheBytes());
+    if (offscreen_) renderSettings(world).apply(*offscreen_);
   } else {
     offscreen_->resize(s.width, s.height);
   }
@@ -160,6 +172,10 @@ void RenderModule::buildFrame(World& world, RenderTarget& target, DrawList& list
   list.clear();
   target.beginFrame(world.time().frameCount);
   forgetRemovedTexts(world, target);  // before anything asks again
+  compose(world, target, list);
+}
+
+void RenderModule::compose(World& world, RenderTarget& target, DrawList& list) {
   Painter painter(target, list);
   const float w = float(target.width()), h = float(target.height());
   const Screen& screen = world.screen();

@@ -65,6 +65,10 @@ class RenderModule : public Module {
     bool particles;
   };
   void install(World& world);
+  void compose(World& world, RenderTarget& target, DrawList& list);
+  // Starts rasterising, on the target's workers, the pictures the scene just
+  // loaded draws first.
+  void prefetch(World& world, RenderTarget& target);
   void drawScene(World& world, class Painter& painter, const PixelRect& viewport);
   void drawDebugAndOverlays(World& world, class Painter& painter, float pixelsPerPoint);
 
