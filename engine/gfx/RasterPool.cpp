@@ -5,17 +5,43 @@
 
 #include <algorithm>
 
+#include "engine/gfx/SvgBands.h"
+
 #if defined(__linux__)
 #include <sched.h>
 #endif
 
 namespace tb {
 
-SDL_Surface* rasteriseSvg(const std::string& svg, int w, int h) {
+namespace {
+
+SDL_Surface* rasteriseWhole(const std::string& svg, int w, int h) {
   SDL_RWops* in = SDL_RWFromConstMem(svg.data(), static_cast<int>(svg.size()));
   SDL_Surface* s = in ? IMG_LoadSizedSVG_RW(in, w, h) : nullptr;
   if (in) SDL_RWclose(in);
   return s;
+}
+
+// Rasterises band `b` into `whole`.
+bool rasteriseBand(const SvgBand& b, SDL_Surface* whole) {
+  SDL_Surface* s = rasteriseWhole(b.svg, b.requestW, b.requestH);
+  const bool ok = copyBand(s, b, whole);
+  if (s) SDL_FreeSurface(s);
+  return ok;
+}
+
+}  // namespace
+
+SDL_Surface* rasteriseSvg(const std::string& svg, int w, int h) {
+  const SvgBandPlan plan = planBands(svg, w, h);
+  if (plan.bands.empty()) return rasteriseWhole(svg, w, h);
+  SDL_Surface* whole = wholeSurface(plan);
+  for (const SvgBand& b : plan.bands)
+    if (!whole || !rasteriseBand(b, whole)) {
+      if (whole) SDL_FreeSurface(whole);
+      return nullptr;
+    }
+  return whole;
 }
 
 int RasterPool::defaultWorkers() {
@@ -55,12 +81,32 @@ RasterPool::~RasterPool() {
 }
 
 void RasterPool::submit(std::uint64_t key, std::string svg, int w, int h) {
+  SvgBandPlan plan = planBands(svg, w, h);
+  std::size_t tasks = 1;
   {
     std::lock_guard lock(mutex_);
-    if (!jobs_.try_emplace(key, Job{std::move(svg), w, h}).second) return;
-    queue_.push_back(key);
+    auto [it, fresh] = jobs_.try_emplace(key);
+    if (!fresh) return;
+    Job& job = it->second;
+    job.svg = std::move(svg);
+    job.w = w;
+    job.h = h;
+    if (!plan.bands.empty()) {
+      job.surface = wholeSurface(plan);
+      job.failed = !job.surface;
+      tasks = plan.bands.size();
+      job.plan = std::move(plan);
+    }
+    job.left = static_cast<int>(tasks);
+    if (job.plan.bands.empty())
+      queue_.push_back({key, -1});
+    else
+      for (std::size_t b = 0; b < tasks; ++b) queue_.push_back({key, static_cast<int>(b)});
   }
-  wake_.notify_one();
+  if (tasks == 1)
+    wake_.notify_one();
+  else
+    wake_.notify_all();
 }
 
 bool RasterPool::has(std::uint64_t key) const {
@@ -76,28 +122,20 @@ bool RasterPool::done(std::uint64_t key) const {
 
 SDL_Surface* RasterPool::take(std::uint64_t key, bool* ranHere) {
   std::unique_lock lock(mutex_);
-  auto it = jobs_.find(key);
   if (ranHere) *ranHere = false;
+  auto it = jobs_.find(key);
   if (it == jobs_.end()) return nullptr;
-  if (it->second.state == State::Queued) {
-    // No worker has it: rasterised here rather than waited for.
-    queue_.erase(std::find(queue_.begin(), queue_.end(), key));
-    it->second.state = State::Running;
-    const std::string svg = std::move(it->second.svg);
-    const int w = it->second.w, h = it->second.h;
-    lock.unlock();
-    if (ranHere) *ranHere = true;
-    SDL_Surface* s = rasteriseSvg(svg, w, h);
-    lock.lock();
-    jobs_.erase(key);
-    return s;
-  }
   const Job& job = it->second;  // a reference outlives a rehash, an iterator does not
-  // A worker is at it: rather than wait idle, this thread does queued jobs
-  // (the rest of a frame's pictures) until it is done.
-  while (job.state != State::Done && !queue_.empty()) {
-    if (ranHere) *ranHere = true;
-    runFront(lock);
+  // What no worker has started is rasterised here rather than waited for;
+  // while workers finish the rest, this thread does other queued work (the
+  // rest of a frame's pictures) instead of waiting idle.
+  while (job.state != State::Done) {
+    auto own = std::find_if(queue_.begin(), queue_.end(), [key](const Task& t) { return t.key == key; });
+    if (own == queue_.end() && queue_.empty()) break;
+    const Task task = own != queue_.end() ? *own : queue_.front();
+    queue_.erase(own != queue_.end() ? own : queue_.begin());
+    if (ranHere && task.key == key) *ranHere = true;
+    run(task, lock);
   }
   finished_.wait(lock, [&] { return job.state == State::Done; });
   SDL_Surface* s = job.surface;
@@ -120,19 +158,31 @@ std::vector<RasterPool::Finished> RasterPool::takeFinished() {
   return out;
 }
 
-void RasterPool::runFront(std::unique_lock<std::mutex>& lock) {
-  const std::uint64_t key = queue_.front();
-  queue_.pop_front();
-  Job& job = jobs_.at(key);  // stays put: only take() of a finished job erases it
+void RasterPool::run(Task task, std::unique_lock<std::mutex>& lock) {
+  Job& job = jobs_.at(task.key);  // stays put: only take() of a finished job erases it
   job.state = State::Running;
-  const std::string svg = std::move(job.svg);
-  const int w = job.w, h = job.h;
-  lock.unlock();
-  SDL_Surface* s = rasteriseSvg(svg, w, h);
-  lock.lock();
-  job.surface = s;
+  if (task.band < 0) {
+    const std::string svg = std::move(job.svg);
+    lock.unlock();
+    SDL_Surface* s = rasteriseWhole(svg, job.w, job.h);
+    lock.lock();
+    job.surface = s;
+  } else if (!job.failed) {
+    // Bands write disjoint rows of the surface made at submit(), which
+    // nothing else touches until the last band is in.
+    const SvgBand& band = job.plan.bands[std::size_t(task.band)];
+    lock.unlock();
+    const bool ok = rasteriseBand(band, job.surface);
+    lock.lock();
+    job.failed = job.failed || !ok;
+  }
+  if (--job.left > 0) return;
+  if (job.failed && job.surface) {
+    SDL_FreeSurface(job.surface);
+    job.surface = nullptr;
+  }
   job.state = State::Done;
-  doneOrder_.push_back(key);
+  doneOrder_.push_back(task.key);
   finished_.notify_all();
 }
 
@@ -141,7 +191,9 @@ void RasterPool::work() {
   for (;;) {
     wake_.wait(lock, [this] { return stop_ || !queue_.empty(); });
     if (stop_) return;
-    runFront(lock);
+    const Task task = queue_.front();
+    queue_.pop_front();
+    run(task, lock);
   }
 }
 

@@ -22,6 +22,8 @@
 #include <unordered_map>
 #include <vector>
 
+#include "engine/gfx/SvgBands.h"
+
 struct SDL_Surface;
 
 namespace tb {
@@ -66,22 +68,30 @@ class RasterPool {
 
  private:
   enum class State { Queued, Running, Done };
+  // A picture, rasterised whole or in bands (SvgBands.h), a task each.
   struct Job {
     std::string svg;
     int w = 0, h = 0;
+    SvgBandPlan plan;
     State state = State::Queued;
     SDL_Surface* surface = nullptr;
+    int left = 0;  // tasks not finished
+    bool failed = false;
+  };
+  struct Task {
+    std::uint64_t key;
+    int band;  // -1: the whole picture
   };
   void work();
-  // Runs the oldest queued job; `lock` is held on entry and exit, not while
-  // the picture is rasterised.
-  void runFront(std::unique_lock<std::mutex>& lock);
+  // Runs a task taken off the queue; `lock` is held on entry and exit, not
+  // while the picture is rasterised.
+  void run(Task task, std::unique_lock<std::mutex>& lock);
 
   mutable std::mutex mutex_;
   std::condition_variable wake_;      // workers: a job was queued, or stop
   std::condition_variable finished_;  // take(): a job finished
   std::unordered_map<std::uint64_t, Job> jobs_;
-  std::deque<std::uint64_t> queue_;       // keys of queued jobs, oldest first
+  std::deque<Task> queue_;                // oldest first
   std::vector<std::uint64_t> doneOrder_;  // keys of finished jobs not taken
   bool stop_ = false;
   std::vector<std::thread> threads_;

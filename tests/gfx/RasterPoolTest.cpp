@@ -4,6 +4,7 @@
 // thread while a picture's size animates, nor for a frame prefetched.
 
 #include <SDL.h>
+#include <SDL_image.h>
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -16,6 +17,8 @@
 #include "engine/gfx/RasterPool.h"
 #include "engine/gfx/RenderStats.h"
 #include "engine/gfx/RenderTarget.h"
+#include "engine/gfx/SvgBands.h"
+#include "engine/io/Json.h"
 
 namespace tb::test {
 namespace {
@@ -38,6 +41,56 @@ bool samePixels(SDL_Surface* a, SDL_Surface* b) {
                     static_cast<const Uint8*>(b->pixels) + y * b->pitch, std::size_t(a->w) * 4) != 0)
       return false;
   return true;
+}
+
+// The largest difference of one channel between two surfaces of one size,
+// and how many pixels differ at all.
+std::pair<int, int> difference(SDL_Surface* a, SDL_Surface* b) {
+  int most = 0, pixels = 0;
+  for (int y = 0; y < a->h; ++y)
+    for (int x = 0; x < a->w; ++x) {
+      const Uint8* p = static_cast<const Uint8*>(a->pixels) + y * a->pitch + x * 4;
+      const Uint8* q = static_cast<const Uint8*>(b->pixels) + y * b->pitch + x * 4;
+      int d = 0;
+      for (int c = 0; c < 4; ++c) d = std::max(d, std::abs(int(p[c]) - int(q[c])));
+      most = std::max(most, d);
+      pixels += d > 0;
+    }
+  return {most, pixels};
+}
+
+TEST(SvgBands, ALargePictureInBandsIsThePictureRasterisedWholeToAFewLevelsAndASmallOneIsNotCut) {
+  std::string backdrop;
+  ASSERT_TRUE(readTextFile(TB_SOURCE_ROOT "/assets/sprites/juice/bg.svg", backdrop));
+  struct Case {
+    int w, h;
+  };
+  // The backdrop as the window's sizes draw it, set by its height or by its width.
+  for (const Case c : {Case{609, 1024}, Case{1080, 1920}, Case{1217, 2048}, Case{512, 0}}) {
+    const SvgBandPlan plan = planBands(backdrop, c.w, c.h);
+    ASSERT_GE(plan.bands.size(), 2u) << c.w << " x " << c.h;
+    SDL_RWops* in = SDL_RWFromConstMem(backdrop.data(), static_cast<int>(backdrop.size()));
+    SDL_Surface* whole = IMG_LoadSizedSVG_RW(in, c.w, c.h);
+    SDL_RWclose(in);
+    SDL_Surface* banded = rasteriseSvg(backdrop, c.w, c.h);
+    ASSERT_TRUE(whole && banded);
+    ASSERT_EQ(banded->w, whole->w);
+    ASSERT_EQ(banded->h, whole->h);
+    const auto [most, pixels] = difference(banded, whole);
+    EXPECT_LE(most, 8) << c.w << " x " << c.h;
+    EXPECT_LT(pixels, whole->w * whole->h / 1000) << c.w << " x " << c.h;
+    SDL_FreeSurface(whole);
+    SDL_FreeSurface(banded);
+  }
+  EXPECT_TRUE(planBands(backdrop, 300, 533).bands.empty()) << "small: whole";
+  EXPECT_TRUE(planBands(backdrop, 724, 1217).bands.empty()) << "no whole row falls on a whole unit before the bottom";
+  std::string moved = art(1080, 1920);
+  EXPECT_FALSE(planBands(moved, 1080, 1920).bands.empty());
+  moved.replace(moved.find("viewBox=\"0 0"), 13, "viewBox=\"9 0");
+  EXPECT_TRUE(planBands(moved, 1080, 1920).bands.empty()) << "its root's viewBox is not plain";
+  std::string percent = backdrop;
+  percent.insert(percent.rfind("</svg>"), "<rect width=\"10%\" height=\"5\"/>");
+  EXPECT_TRUE(planBands(percent, 1080, 1920).bands.empty()) << "a percentage is of the frame";
 }
 
 TEST(RasterPool, WorkersGiveTheDrawingThreadsPixelsBitForBitAndABrokenPictureGivesNone) {
