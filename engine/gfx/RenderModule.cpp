@@ -44,6 +44,28 @@ struct View {
   Vec2 point(Vec2 p) const { return screenCentre + linear(p - centre); }
 };
 
+View viewOf(const Camera& cam, const PixelRect& viewport) {
+  View view;
+  Vec3 c = cam.transform().position() + cam.shakeOffset;
+  view.centre = Vec2(c);
+  view.screenCentre = {viewport.x + viewport.w / 2, viewport.y + viewport.h / 2};
+  view.ppu = viewport.h / (2.0f * std::max(cam.size, 1e-3f));
+  float angle = glm::radians(cam.transform().eulerAngles().z + cam.shakeAngle);
+  view.cosA = std::cos(angle);
+  view.sinA = std::sin(angle);
+  return view;
+}
+
+// The parallelogram a sprite's picture is drawn on (Painter::picture).
+void spriteFrame(const View& view, const SpriteRenderer& s, const PictureInfo& info, Vec2& centre, Vec2& a, Vec2& b) {
+  const glm::mat4 m = s.transform().localToWorld();
+  a = view.linear(Vec2(m[0])) * (float(info.width) / 100.0f);
+  b = view.linear(Vec2(m[1])) * (float(info.height) / 100.0f);
+  if (s.flipX) a = -a;
+  if (s.flipY) b = -b;
+  centre = view.point(Vec2(m[3]));
+}
+
 }  // namespace
 
 namespace {
@@ -105,6 +127,28 @@ void RenderModule::sceneLoaded(World& world) {
     if ((drawn = window->target())) forgetRemovedTexts(world, *drawn);
   if (!drawn && drawHeadless_) drawn = offscreen(world);
   if (drawn) prefetch(world, *drawn);
+  hiddenPending_ = true;
+}
+
+void RenderModule::prefetchHidden(World& world, RenderTarget& target) {
+  hiddenPending_ = false;
+  Camera* cam = mainCamera(world);
+  if (!cam) return;
+  const Vec2 ref = referenceSize(world.screen().orientation == Orientation::LandscapeLeft);
+  const View view = viewOf(*cam, letterbox(float(target.width()), float(target.height()), ref.x, ref.y));
+  DrawList scratch;
+  Painter painter(target, scratch);
+  target.setPrefetching(true);
+  world.forEachObject([&](GameObject& o) {
+    auto* s = o.getComponent<SpriteRenderer>();
+    if (!s || s->isActiveAndEnabled()) return;
+    const PictureInfo* info = PictureLibrary::find(s->sprite);
+    if (!info) return;
+    Vec2 centre, a, b;
+    spriteFrame(view, *s, *info, centre, a, b);
+    painter.picture(s->sprite, centre, a, b, Color(1, 1, 1, 1));
+  });
+  target.setPrefetching(false);
 }
 
 void RenderModule::prefetch(World& world, RenderTarget& target) {
@@ -166,6 +210,10 @@ bool RenderModule::capture(World& world, const std::string& pngFile) {
 void RenderModule::drawFrame(World& world, RenderTarget& target) {
   buildFrame(world, target, list_);
   target.execute(list_);
+  // Once the scene's first frame is out, the pictures of what it hides
+  // (switched off, waiting to be shown or copied) are started on the
+  // workers, at the sizes they have where they wait.
+  if (hiddenPending_) prefetchHidden(world, target);
 }
 
 void RenderModule::buildFrame(World& world, RenderTarget& target, DrawList& list) {
@@ -195,14 +243,7 @@ void RenderModule::drawScene(World& world, Painter& painter, const PixelRect& vi
   if (!cam) return;
   painter.fill(viewport, cam->backgroundColor);
   painter.clip(viewport);
-  View view;
-  Vec3 c = cam->transform().position() + cam->shakeOffset;
-  view.centre = Vec2(c);
-  view.screenCentre = {viewport.x + viewport.w / 2, viewport.y + viewport.h / 2};
-  view.ppu = viewport.h / (2.0f * std::max(cam->size, 1e-3f));
-  float angle = glm::radians(cam->transform().eulerAngles().z + cam->shakeAngle);
-  view.cosA = std::cos(angle);
-  view.sinA = std::sin(angle);
+  const View view = viewOf(*cam, viewport);
 
   items_.clear();
   for (std::size_t i = 0; i < sprites_.size(); ++i)
@@ -238,12 +279,9 @@ void RenderModule::drawScene(World& world, Painter& painter, const PixelRect& vi
     auto& s = static_cast<SpriteRenderer&>(*comp);
     const PictureInfo* info = PictureLibrary::find(s.sprite);
     if (!info) continue;
-    const glm::mat4 m = s.transform().localToWorld();
-    Vec2 a = view.linear(Vec2(m[0])) * (float(info->width) / 100.0f);
-    Vec2 b = view.linear(Vec2(m[1])) * (float(info->height) / 100.0f);
-    if (s.flipX) a = -a;
-    if (s.flipY) b = -b;
-    painter.picture(s.sprite, view.point(Vec2(m[3])), a, b, s.color);
+    Vec2 centre, a, b;
+    spriteFrame(view, s, *info, centre, a, b);
+    painter.picture(s.sprite, centre, a, b, s.color);
   }
   painter.unclip();
 }

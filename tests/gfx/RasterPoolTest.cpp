@@ -15,10 +15,12 @@
 
 #include "engine/gfx/PictureCache.h"
 #include "engine/gfx/RasterPool.h"
+#include "engine/gfx/RenderModule.h"
 #include "engine/gfx/RenderStats.h"
 #include "engine/gfx/RenderTarget.h"
 #include "engine/gfx/SvgBands.h"
 #include "engine/io/Json.h"
+#include "tests/support/TestWorld.h"
 
 namespace tb::test {
 namespace {
@@ -225,6 +227,33 @@ TEST_F(AsideTarget, APrefetchedFrameIsDrawnFromTheWorkersAndABrokenPictureIsNotT
   target->useRasterWorkers(0);
   next();
   EXPECT_TRUE(crisp(target->picture(picture, 0, 300, 450), 300, 450));
+}
+
+TEST(ScenePrefetch, ASceneLoadedStartsItsPicturesAndItsHiddenOnesAfterTheFirstFrame) {
+  TestWorld tw{TB_SOURCE_ROOT};
+  World& w = tw.world();
+  tw.useSettings(R"({"render": {"rasterWorkers": 2}})");
+  tw.build(R"({"name": "Cam", "components": [{"type": "Camera"}]})");
+  tw.build(R"({"name": "Fruit", "components": [{"type": "SpriteRenderer", "sprite": "sprites/orange.svg"}]})");
+  GameObject& hidden = tw.build(R"({"name": "Star", "active": false, "scale": [1.5, 1.5, 1],
+      "components": [{"type": "SpriteRenderer", "sprite": "sprites/star.svg"}]})");
+  RenderModule& render = w.module<RenderModule>();
+  render.drawHeadless(true);
+  render.sceneLoaded(w);
+  RenderTarget& target = *render.offscreen(w);
+  auto settle = [&] {
+    for (int i = 0; i < 5000 && target.rasterisingAside() > 0; ++i) SDL_Delay(1);
+  };
+  settle();
+  const auto before = RenderStats::rasterisations;
+  render.drawFrame(w, target);
+  EXPECT_EQ(RenderStats::rasterisations, before) << "the first frame's picture was made as the scene loaded";
+  EXPECT_EQ(target.cacheSizes().pictures, 1u);
+  settle();
+  hidden.setActive(true);
+  render.drawFrame(w, target);
+  EXPECT_EQ(RenderStats::rasterisations, before) << "the hidden picture was made after the first frame";
+  EXPECT_EQ(target.cacheSizes().pictures, 2u);
 }
 
 }  // namespace
