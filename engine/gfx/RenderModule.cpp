@@ -133,7 +133,7 @@ void RenderModule::sceneLoaded(World& world) {
 void RenderModule::prefetchHidden(World& world, RenderTarget& target) {
   hiddenPending_ = false;
   Camera* cam = mainCamera(world);
-  if (!cam) return;
+  if (!cam || !target.hasRasterWorkers()) return;
   const Vec2 ref = referenceSize(world.screen().orientation == Orientation::LandscapeLeft);
   const View view = viewOf(*cam, letterbox(float(target.width()), float(target.height()), ref.x, ref.y));
   DrawList scratch;
@@ -154,6 +154,7 @@ void RenderModule::prefetchHidden(World& world, RenderTarget& target) {
 void RenderModule::prefetch(World& world, RenderTarget& target) {
   // The scene as it would be drawn now: its pictures are rasterised by the
   // workers while start hooks and the first frame's steps run.
+  if (!target.hasRasterWorkers()) return;  // nothing would start: no frame to build twice
   DrawList scratch;
   target.setPrefetching(true);
   compose(world, target, scratch);

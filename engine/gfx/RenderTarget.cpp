@@ -379,6 +379,8 @@ void RenderTarget::useRasterWorkers(int workers) {
   m.pool = workers > 0 ? std::make_unique<RasterPool>(workers) : nullptr;
 }
 
+bool RenderTarget::hasRasterWorkers() const { return impl_->pool != nullptr; }
+
 void RenderTarget::setPrefetching(bool on) { impl_->prefetching = on; }
 
 std::size_t RenderTarget::rasterisingAside() const {

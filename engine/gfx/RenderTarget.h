@@ -62,6 +62,7 @@ class RenderTarget {
   TextureInfo picture(const PictureInfo& picture, int pictureId, int w, int h);
   // Rasterises pictures on `workers` threads from now on (0: on this one).
   void useRasterWorkers(int workers);
+  bool hasRasterWorkers() const;
   // While on, picture() only starts the rasters a first frame would make, on
   // the workers, and draws nothing; text() draws nothing: a frame built so
   // before the first is drawn has its pictures made meanwhile.
