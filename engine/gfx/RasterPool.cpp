@@ -190,7 +190,13 @@ void RasterPool::work() {
   std::unique_lock lock(mutex_);
   for (;;) {
     wake_.wait(lock, [this] { return stop_ || !queue_.empty(); });
-    if (stop_) return;
+    if (stop_) {
+      // What SDL keeps for this thread (the error text a picture that does
+      // not parse leaves) goes with it: SDL frees it only for its own threads.
+      lock.unlock();
+      SDL_TLSCleanup();
+      return;
+    }
     const Task task = queue_.front();
     queue_.pop_front();
     run(task, lock);

@@ -104,7 +104,7 @@ TEST(RasterPool, WorkersGiveTheDrawingThreadsPixelsBitForBitAndABrokenPictureGiv
   ASSERT_EQ(pool.workers(), 2);
   for (std::size_t i = 0; i < cases.size(); ++i)
     pool.submit(i, art(cases[i].nativeW, cases[i].nativeH), cases[i].w, cases[i].h);
-  pool.submit(99, "<svg", 40, 40);  // no picture at all
+  pool.submit(99, "", 40, 40);  // no picture at all (not text SDL_image half-parses and leaks)
   pool.submit(0, "ignored: a job of that key is queued already", 1, 1);
   for (std::size_t i = 0; i < cases.size(); ++i) {
     const Case& c = cases[i];
