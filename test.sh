@@ -21,12 +21,12 @@ echo "== tests (sanitizers)"
 ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
   ctest --test-dir build-asan -j"$jobs" --output-on-failure --timeout 600
 
-echo "== build (thread sanitizer: the threaded parts, store and services)"
+echo "== build (thread sanitizer: the threaded parts, store, services and pictures)"
 cmake -S . -B build-tsan -DCMAKE_BUILD_TYPE=RelWithDebInfo -DTB_TSAN=ON -DTB_TESTS=ON -DTB_BENCH=OFF >/dev/null
-cmake --build build-tsan -j"$jobs" --target services_tests store_tests twinblade
-echo "== tests (thread sanitizer, store and services)"
+cmake --build build-tsan -j"$jobs" --target services_tests store_tests gfx_tests twinblade
+echo "== tests (thread sanitizer, store, services and pictures)"
 TSAN_OPTIONS=halt_on_error=1:second_deadlock_stack=1 \
-  ctest --test-dir build-tsan -L "services|store" -j"$jobs" --output-on-failure --timeout 300
+  ctest --test-dir build-tsan -L "services|store|gfx" -j"$jobs" --output-on-failure --timeout 300
 
 echo "== build (web)"
 scripts/web/build.sh

@@ -1,7 +1,7 @@
 // The whole app against a bare SDL program that opens the same offscreen
 // target (a software surface of the window's size) and draws one sprite:
 //   start_ratio: process start to the first drawn frame of the juice scene,
-//                over the bare program's (median of several starts);
+//                over the bare program's (median of 25 interleaved starts);
 //   rss_ratio:   peak RSS over two minutes of autoplay with drawing, over the
 //                bare program's peak while it draws its sprite;
 //   growth:      RSS growth from minute 1 to minute 2 of that play, percent;
@@ -251,7 +251,9 @@ int main(int argc, char** argv) {
   const std::string data = mkdtemp(dir) ? dir : "/tmp";
 
   std::vector<double> bareStarts, appStarts;
-  for (int i = 0; i < (quick ? 3 : 7); ++i) {
+  // Interleaved, so that a busy spell of a shared machine falls on both
+  // programs alike; seven pairs left the median at the mercy of such spells.
+  for (int i = 0; i < (quick ? 3 : 25); ++i) {
     bareStarts.push_back(runChild({self, "--bare"}).seconds);
     appStarts.push_back(
         runChild({TB_TWINBLADE_BIN, "--headless", "--draw", "--scene", "juice", "--frames", "1", "--data-dir", data})

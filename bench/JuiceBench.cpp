@@ -4,7 +4,9 @@
 //                    same rate (0.02 s steps under 1/60 s frames) (goal ≤ 1.3);
 //   draw_ratio     = the drawn frame offscreen ÷ bare SDL issuing the same
 //                    draw list (goal ≤ 1.1);
-//   rasterisations = pictures and texts rasterised per steady frame (goal 0).
+//   rasterisations = pictures and texts rasterised on the main thread per
+//                    steady frame (goal 0); rasterisations_aside: pictures
+//                    the raster workers made meanwhile, per steady frame.
 
 #include <box2d/box2d.h>
 #include <stdlib.h>
@@ -146,13 +148,14 @@ int main(int argc, char** argv) {
     internals(w).frame(frame);
     rm.drawFrame(w, *target);
   }
-  const auto before = RenderStats::rasterisations;
+  const auto before = RenderStats::rasterisations, asideBefore = RenderStats::rasterisationsAside;
   const int steady = quick ? 120 : 600;
   for (int i = 0; i < steady; ++i) {
     internals(w).frame(frame);
     rm.drawFrame(w, *target);
   }
   const double rasterisations = double(RenderStats::rasterisations - before) / steady;
+  const double aside = double(RenderStats::rasterisationsAside - asideBefore) / steady;
   rm.drawFrame(w, *target);
   const DrawList list = rm.lastList();
   auto* renderer = static_cast<SDL_Renderer*>(target->nativeRenderer());
@@ -172,6 +175,7 @@ int main(int argc, char** argv) {
               median(replayed) / 1000, list.cmds.size());
   bench::printResult({{"ratio", oursNs / bareNs},
                       {"draw_ratio", median(drawn) / median(replayed)},
-                      {"rasterisations", rasterisations}});
+                      {"rasterisations", rasterisations},
+                      {"rasterisations_aside", aside}});
   return 0;
 }

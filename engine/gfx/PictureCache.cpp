@@ -80,6 +80,31 @@ PictureCache::Choice PictureCache::choose(int pictureId, int w, int h, int nativ
   return {false, {-1, cw, ch}, coarse};
 }
 
+std::uint64_t PictureCache::fineKey(int pictureId, int w, int h) { return keyOf(pictureId, fineStep(w), fineStep(h)); }
+
+PictureCache::Choice PictureCache::nearest(int pictureId, int w, int h) {
+  if (pictureId < 0 || std::size_t(pictureId) >= perPicture_.size() || perPicture_[std::size_t(pictureId)] == 0)
+    return {};
+  Entry* best = nullptr;
+  std::uint64_t bestKey = 0;
+  auto covers = [w, h](const Raster& r) { return r.width >= w && r.height >= h; };
+  auto area = [](const Raster& r) { return std::int64_t(r.width) * r.height; };
+  for (auto& [key, e] : rasters_) {
+    if (pictureOf(key) != pictureId || e.raster.texture < 0) continue;
+    bool better = !best;
+    if (best) {
+      const bool c = covers(e.raster), bc = covers(best->raster);
+      better = c != bc ? c : (c ? area(e.raster) < area(best->raster) : area(e.raster) > area(best->raster));
+    }
+    if (better) {
+      best = &e;
+      bestKey = key;
+    }
+  }
+  if (!best) return {};
+  return use(bestKey, *best);
+}
+
 void PictureCache::makeRoom(std::size_t wanted, std::size_t others, const std::function<void(int texture)>& release) {
   while (bytes_ + others + wanted > budget_ && bytes_ > 0) {
     auto oldest = rasters_.end();

@@ -55,6 +55,16 @@ class PictureCache {
   // its id).
   void makeRoom(std::size_t wanted, std::size_t others, const std::function<void(int texture)>& release);
   static std::size_t bytesFor(int w, int h) { return std::size_t(w) * std::size_t(h) * 4; }
+  // While a size is rasterised aside (RasterPool): the kept raster of the
+  // picture nearest to w x h (the least at or above it, else the largest),
+  // marked drawn in this frame; not kept when the picture has none.
+  Choice nearest(int pictureId, int w, int h);
+  // The key a first or still frame rasterises w x h at (choose()'s fine size).
+  static std::uint64_t fineKey(int pictureId, int w, int h);
+  bool keeps(std::uint64_t key) const { return rasters_.count(key) > 0; }
+  // A frame that does not follow the last one drawn (beginFrame): it draws
+  // every picture at its own size, not from a raster of another.
+  bool still() const { return still_; }
   // Keeps the raster made for `choice` (texture -1 when rasterising failed,
   // so that a broken picture is not tried every frame).
   void add(const Choice& choice, Raster made);

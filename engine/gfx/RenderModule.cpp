@@ -44,6 +44,28 @@ struct View {
   Vec2 point(Vec2 p) const { return screenCentre + linear(p - centre); }
 };
 
+View viewOf(const Camera& cam, const PixelRect& viewport) {
+  View view;
+  Vec3 c = cam.transform().position() + cam.shakeOffset;
+  view.centre = Vec2(c);
+  view.screenCentre = {viewport.x + viewport.w / 2, viewport.y + viewport.h / 2};
+  view.ppu = viewport.h / (2.0f * std::max(cam.size, 1e-3f));
+  float angle = glm::radians(cam.transform().eulerAngles().z + cam.shakeAngle);
+  view.cosA = std::cos(angle);
+  view.sinA = std::sin(angle);
+  return view;
+}
+
+// The parallelogram a sprite's picture is drawn on (Painter::picture).
+void spriteFrame(const View& view, const SpriteRenderer& s, const PictureInfo& info, Vec2& centre, Vec2& a, Vec2& b) {
+  const glm::mat4 m = s.transform().localToWorld();
+  a = view.linear(Vec2(m[0])) * (float(info.width) / 100.0f);
+  b = view.linear(Vec2(m[1])) * (float(info.height) / 100.0f);
+  if (s.flipX) a = -a;
+  if (s.flipY) b = -b;
+  centre = view.point(Vec2(m[3]));
+}
+
 }  // namespace
 
 namespace {
@@ -100,8 +122,43 @@ void RenderModule::sceneLoaded(World& world) {
   install(world);
   // The scene before's texts go now, with the rest of it, not at the next draw.
   if (offscreen_) forgetRemovedTexts(world, *offscreen_);
+  RenderTarget* drawn = nullptr;
   if (auto* window = world.findModule<WindowModule>())
-    if (RenderTarget* target = window->target()) forgetRemovedTexts(world, *target);
+    if ((drawn = window->target())) forgetRemovedTexts(world, *drawn);
+  if (!drawn && drawHeadless_) drawn = offscreen(world);
+  if (drawn) prefetch(world, *drawn);
+  hiddenPending_ = true;
+}
+
+void RenderModule::prefetchHidden(World& world, RenderTarget& target) {
+  hiddenPending_ = false;
+  Camera* cam = mainCamera(world);
+  if (!cam || !target.hasRasterWorkers()) return;
+  const Vec2 ref = referenceSize(world.screen().orientation == Orientation::LandscapeLeft);
+  const View view = viewOf(*cam, letterbox(float(target.width()), float(target.height()), ref.x, ref.y));
+  DrawList scratch;
+  Painter painter(target, scratch);
+  target.setPrefetching(true);
+  world.forEachObject([&](GameObject& o) {
+    auto* s = o.getComponent<SpriteRenderer>();
+    if (!s || s->isActiveAndEnabled()) return;
+    const PictureInfo* info = PictureLibrary::find(s->sprite);
+    if (!info) return;
+    Vec2 centre, a, b;
+    spriteFrame(view, *s, *info, centre, a, b);
+    painter.picture(s->sprite, centre, a, b, Color(1, 1, 1, 1));
+  });
+  target.setPrefetching(false);
+}
+
+void RenderModule::prefetch(World& world, RenderTarget& target) {
+  // The scene as it would be drawn now: its pictures are rasterised by the
+  // workers while start hooks and the first frame's steps run.
+  if (!target.hasRasterWorkers()) return;  // nothing would start: no frame to build twice
+  DrawList scratch;
+  target.setPrefetching(true);
+  compose(world, target, scratch);
+  target.setPrefetching(false);
 }
 
 void RenderModule::lateUpdate(World& world) {
@@ -137,7 +194,7 @@ RenderTarget* RenderModule::offscreen(World& world) {
   const Screen& s = world.screen();
   if (!offscreen_) {
     offscreen_ = RenderTarget::offscreen(s.width, s.height, world.dataRoot());
-    if (offscreen_) offscreen_->setTextureBudget(renderSettings(world).textureCacheBytes());
+    if (offscreen_) renderSettings(world).apply(*offscreen_);
   } else {
     offscreen_->resize(s.width, s.height);
   }
@@ -154,12 +211,20 @@ bool RenderModule::capture(World& world, const std::string& pngFile) {
 void RenderModule::drawFrame(World& world, RenderTarget& target) {
   buildFrame(world, target, list_);
   target.execute(list_);
+  // Once the scene's first frame is out, the pictures of what it hides
+  // (switched off, waiting to be shown or copied) are started on the
+  // workers, at the sizes they have where they wait.
+  if (hiddenPending_) prefetchHidden(world, target);
 }
 
 void RenderModule::buildFrame(World& world, RenderTarget& target, DrawList& list) {
   list.clear();
   target.beginFrame(world.time().frameCount);
   forgetRemovedTexts(world, target);  // before anything asks again
+  compose(world, target, list);
+}
+
+void RenderModule::compose(World& world, RenderTarget& target, DrawList& list) {
   Painter painter(target, list);
   const float w = float(target.width()), h = float(target.height());
   const Screen& screen = world.screen();
@@ -179,14 +244,7 @@ void RenderModule::drawScene(World& world, Painter& painter, const PixelRect& vi
   if (!cam) return;
   painter.fill(viewport, cam->backgroundColor);
   painter.clip(viewport);
-  View view;
-  Vec3 c = cam->transform().position() + cam->shakeOffset;
-  view.centre = Vec2(c);
-  view.screenCentre = {viewport.x + viewport.w / 2, viewport.y + viewport.h / 2};
-  view.ppu = viewport.h / (2.0f * std::max(cam->size, 1e-3f));
-  float angle = glm::radians(cam->transform().eulerAngles().z + cam->shakeAngle);
-  view.cosA = std::cos(angle);
-  view.sinA = std::sin(angle);
+  const View view = viewOf(*cam, viewport);
 
   items_.clear();
   for (std::size_t i = 0; i < sprites_.size(); ++i)
@@ -222,12 +280,9 @@ void RenderModule::drawScene(World& world, Painter& painter, const PixelRect& vi
     auto& s = static_cast<SpriteRenderer&>(*comp);
     const PictureInfo* info = PictureLibrary::find(s.sprite);
     if (!info) continue;
-    const glm::mat4 m = s.transform().localToWorld();
-    Vec2 a = view.linear(Vec2(m[0])) * (float(info->width) / 100.0f);
-    Vec2 b = view.linear(Vec2(m[1])) * (float(info->height) / 100.0f);
-    if (s.flipX) a = -a;
-    if (s.flipY) b = -b;
-    painter.picture(s.sprite, view.point(Vec2(m[3])), a, b, s.color);
+    Vec2 centre, a, b;
+    spriteFrame(view, s, *info, centre, a, b);
+    painter.picture(s.sprite, centre, a, b, s.color);
   }
   painter.unclip();
 }

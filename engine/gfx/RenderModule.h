@@ -65,6 +65,11 @@ class RenderModule : public Module {
     bool particles;
   };
   void install(World& world);
+  void compose(World& world, RenderTarget& target, DrawList& list);
+  // Starts rasterising, on the target's workers, the pictures the scene just
+  // loaded draws first.
+  void prefetch(World& world, RenderTarget& target);
+  void prefetchHidden(World& world, RenderTarget& target);
   void drawScene(World& world, class Painter& painter, const PixelRect& viewport);
   void drawDebugAndOverlays(World& world, class Painter& painter, float pixelsPerPoint);
 
@@ -75,6 +80,7 @@ class RenderModule : public Module {
   DrawList list_;
   std::unique_ptr<RenderTarget> offscreen_;
   bool drawHeadless_ = false;
+  bool hiddenPending_ = false;
   bool installed_ = false;
   std::uint64_t lastPresent_ = 0;
 };

@@ -4,6 +4,8 @@
 #include <utility>
 
 #include "engine/core/LoadContext.h"
+#include "engine/gfx/RasterPool.h"
+#include "engine/gfx/RenderTarget.h"
 #include "engine/services/SettingsBlock.h"
 
 namespace tb {
@@ -11,22 +13,38 @@ namespace tb {
 namespace {
 
 constexpr double mostMB = 4096;
+constexpr int mostWorkers = 16;
 
 [[maybe_unused]] const bool registered =
     registerBlock(BlockKind::Settings, "render", [](const Value& block, LoadContext& ctx) {
       RenderSettings read;
       if (!readRecord(block, read, ctx)) return false;
-      if (read.textureCacheMB > 0 && read.textureCacheMB <= mostMB) return true;
-      const std::string outer = std::exchange(ctx.field, ctx.field + ".textureCacheMB");
-      ctx.fail("expected a number of megabytes above 0 and at most 4096");
-      ctx.field = outer;
-      return false;
+      auto fail = [&ctx](const char* field, const char* what) {
+        const std::string outer = std::exchange(ctx.field, ctx.field + "." + field);
+        ctx.fail(what);
+        ctx.field = outer;
+        return false;
+      };
+      if (!(read.textureCacheMB > 0 && read.textureCacheMB <= mostMB))
+        return fail("textureCacheMB", "expected a number of megabytes above 0 and at most 4096");
+      if (read.rasterWorkers < -1 || read.rasterWorkers > mostWorkers)
+        return fail("rasterWorkers", "expected -1 (as the machine spares) or a count from 0 to 16");
+      return true;
     });
 
 }  // namespace
 
 std::size_t RenderSettings::textureCacheBytes() const {
   return static_cast<std::size_t>(std::clamp(textureCacheMB, 0.0, mostMB) * 1024 * 1024);
+}
+
+int RenderSettings::workers() const {
+  return rasterWorkers < 0 ? RasterPool::defaultWorkers() : std::min(rasterWorkers, mostWorkers);
+}
+
+void RenderSettings::apply(RenderTarget& target) const {
+  target.setTextureBudget(textureCacheBytes());
+  target.useRasterWorkers(workers());
 }
 
 RenderSettings renderSettings(const World& world) { return readSettingsBlock<RenderSettings>(world, "render"); }

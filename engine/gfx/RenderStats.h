@@ -1,14 +1,15 @@
 #pragma once
 // Counters of the expensive work of drawing, for tests and benchmarks: a
-// steady frame adds nothing to either.
+// steady frame adds nothing to them.
 
 #include <cstdint>
 
 namespace tb {
 
 struct RenderStats {
-  static inline std::int64_t rasterisations = 0;  // SVG pictures rasterised
-  static inline std::int64_t textRenders = 0;     // texts rendered by the font engine
+  static inline std::int64_t rasterisations = 0;       // SVG pictures rasterised on the drawing thread
+  static inline std::int64_t rasterisationsAside = 0;  // by raster workers (RasterPool)
+  static inline std::int64_t textRenders = 0;          // texts rendered by the font engine
 };
 
 }  // namespace tb

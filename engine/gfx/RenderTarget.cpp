@@ -13,6 +13,7 @@
 
 #include "engine/base/Log.h"
 #include "engine/gfx/PictureCache.h"
+#include "engine/gfx/RasterPool.h"
 #include "engine/gfx/RenderStats.h"
 #include "engine/io/Json.h"
 
@@ -60,6 +61,14 @@ struct RenderTarget::Impl {
   // change must not grow `textures` and `recipes` without end.
   std::vector<int> freeIds;
   PictureCache pictures;
+  // Pictures being rasterised aside, by cache key, with what they are of.
+  std::unique_ptr<RasterPool> pool;
+  struct Aside {
+    PictureCache::Choice choice;
+    std::string file;
+  };
+  std::unordered_map<std::uint64_t, Aside> aside;
+  bool prefetching = false;
   std::size_t textBytes = 0;  // of the shared texts' textures, within the pictures' budget
   // A rendered text, shared by every owner showing the same content, font,
   // size and wrap width; released when its last owner lets go.
@@ -101,6 +110,7 @@ struct RenderTarget::Impl {
   SDL_Rect clip{};
 
   ~Impl() {
+    pool.reset();  // its workers stop before the renderer goes
     for (SDL_Texture* t : textures)
       if (t) SDL_DestroyTexture(t);
     for (auto& [_, f] : fonts)
@@ -155,6 +165,44 @@ struct RenderTarget::Impl {
       }
     }
     SDL_UnlockSurface(surface);
+  }
+
+  // The texture of a raster made for `c` (from `s`, which it frees; null:
+  // rasterising failed), kept in the cache.
+  TextureInfo keep(const PictureCache::Choice& c, const std::string& file, SDL_Surface* s) {
+    if (s) makeRoom(PictureCache::bytesFor(s->w, s->h));
+    next = {file, {}, c.raster.width, c.raster.height, 0, 0};
+    TextureInfo t;
+    adopt(s, t);
+    pictures.add(c, {t.id, t.width, t.height});
+    return t;
+  }
+
+  void rasteriseAside(const PictureInfo& picture, const PictureCache::Choice& c) {
+    if (!aside.try_emplace(c.key, Aside{c, picture.file}).second) return;
+    pool->submit(c.key, picture.bytes, c.raster.width, c.raster.height);
+  }
+
+  // The picture of an aside job, waited for (or made here if no worker has
+  // started it).
+  TextureInfo takeAside(std::unordered_map<std::uint64_t, Aside>::iterator job) {
+    bool here = false;
+    SDL_Surface* s = pool->take(job->first, &here);
+    ++(here ? RenderStats::rasterisations : RenderStats::rasterisationsAside);
+    const Aside a = std::move(job->second);
+    aside.erase(job);
+    return keep(a.choice, a.file, s);
+  }
+
+  // Keeps the pictures the workers have finished.
+  void collectAside() {
+    if (!pool || aside.empty()) return;
+    for (const RasterPool::Finished& f : pool->takeFinished()) {
+      auto job = aside.find(f.key);
+      ++RenderStats::rasterisationsAside;
+      keep(job->second.choice, job->second.file, f.surface);
+      aside.erase(job);
+    }
   }
 
   // Evicts pictures for a texture of `bytes` about to be made.
@@ -297,23 +345,53 @@ bool RenderTarget::resize(int w, int h) {
 
 TextureInfo RenderTarget::picture(const PictureInfo& picture, int pictureId, int w, int h) {
   if (pictureId < 0) return {};
-  const PictureCache::Choice c = impl_->pictures.choose(pictureId, w, h, picture.width, picture.height);
+  Impl& m = *impl_;
+  PictureCache& cache = m.pictures;
+  if (m.prefetching) {
+    const std::uint64_t key = PictureCache::fineKey(pictureId, w, h);
+    if (m.pool && !cache.keeps(key))
+      m.rasteriseAside(picture, {false, {-1, PictureCache::fineStep(w), PictureCache::fineStep(h)}, key});
+    return {};
+  }
+  const PictureCache::Choice c = cache.choose(pictureId, w, h, picture.width, picture.height);
   if (c.kept) return {c.raster.texture, c.raster.width, c.raster.height};
-  const int width = c.raster.width, height = c.raster.height;
-  impl_->makeRoom(PictureCache::bytesFor(width, height));
-  SDL_RWops* in = SDL_RWFromConstMem(picture.bytes.data(), static_cast<int>(picture.bytes.size()));
-  SDL_Surface* s = in ? IMG_LoadSizedSVG_RW(in, width, height) : nullptr;
-  if (in) SDL_RWclose(in);
+  const bool moving = m.pool && !cache.still();
+  if (auto job = m.aside.find(c.key); job != m.aside.end()) {
+    if (moving && !m.pool->done(c.key))
+      if (const PictureCache::Choice n = cache.nearest(pictureId, w, h); n.kept)
+        return {n.raster.texture, n.raster.width, n.raster.height};
+    return m.takeAside(job);
+  }
+  if (moving)
+    if (const PictureCache::Choice n = cache.nearest(pictureId, w, h); n.kept) {
+      m.rasteriseAside(picture, c);
+      return {n.raster.texture, n.raster.width, n.raster.height};
+    }
   ++RenderStats::rasterisations;
-  impl_->next = {picture.file, {}, width, height, 0, 0};
-  TextureInfo t;
-  impl_->adopt(s, t);
-  impl_->pictures.add(c, {t.id, t.width, t.height});
-  return t;
+  return m.keep(c, picture.file, rasteriseSvg(picture.bytes, c.raster.width, c.raster.height));
+}
+
+void RenderTarget::useRasterWorkers(int workers) {
+  Impl& m = *impl_;
+  if (m.pool && m.pool->workers() == workers) return;
+  // What the old pool was at is made here, so that no job is lost.
+  while (!m.aside.empty()) m.takeAside(m.aside.begin());
+  m.pool = workers > 0 ? std::make_unique<RasterPool>(workers) : nullptr;
+}
+
+bool RenderTarget::hasRasterWorkers() const { return impl_->pool != nullptr; }
+
+void RenderTarget::setPrefetching(bool on) { impl_->prefetching = on; }
+
+std::size_t RenderTarget::rasterisingAside() const {
+  std::size_t n = 0;
+  for (const auto& [key, _] : impl_->aside) n += !impl_->pool->done(key);
+  return n;
 }
 
 TextureInfo RenderTarget::text(std::uint64_t key, const std::string& content, const std::string& font, int px,
                                int wrapWidth) {
+  if (impl_->prefetching) return {};
   if (content.empty() || px <= 0) {
     forgetText(key);
     return {};
@@ -420,7 +498,10 @@ TextureInfo RenderTarget::dot() {
   return impl_->dot;
 }
 
-void RenderTarget::beginFrame(std::int64_t frameNumber) { impl_->pictures.beginFrame(frameNumber); }
+void RenderTarget::beginFrame(std::int64_t frameNumber) {
+  impl_->pictures.beginFrame(frameNumber);
+  impl_->collectAside();
+}
 
 void RenderTarget::execute(const DrawList& list) {
   SDL_Renderer* r = impl_->renderer;

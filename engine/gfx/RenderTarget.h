@@ -52,7 +52,23 @@ class RenderTarget {
   // The picture rasterised at or a little above w x h pixels; id -1 when it
   // cannot be drawn. `pictureId` is the picture library's (>= 0). The texture
   // stays valid until the next execute(): a later frame may have evicted it.
+  //
+  // With raster workers (useRasterWorkers), a size that a picture with other
+  // rasters needs while it moves (or once it rests) is rasterised aside, and
+  // until it is ready the picture is drawn from its nearest raster, scaled:
+  // play makes no raster on this thread but of a picture seen for the very
+  // first time. A first frame, and a still (beginFrame), draw each picture
+  // at its own size as without workers, waiting for one already at it.
   TextureInfo picture(const PictureInfo& picture, int pictureId, int w, int h);
+  // Rasterises pictures on `workers` threads from now on (0: on this one).
+  void useRasterWorkers(int workers);
+  bool hasRasterWorkers() const;
+  // While on, picture() only starts the rasters a first frame would make, on
+  // the workers, and draws nothing; text() draws nothing: a frame built so
+  // before the first is drawn has its pictures made meanwhile.
+  void setPrefetching(bool on);
+  // Pictures the workers have not finished yet (for tests and benchmarks).
+  std::size_t rasterisingAside() const;
   // The bytes of textures kept, pictures and texts together: beyond it the
   // least recently drawn pictures go (PictureCache::defaultBudget until set).
   // Texts are kept while shown, so they only ever push pictures out.

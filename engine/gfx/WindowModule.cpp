@@ -37,7 +37,7 @@ bool WindowModule::open(World& world, std::string& error) {
     error = std::string("cannot draw in the window: ") + SDL_GetError();
     return false;
   }
-  target_->setTextureBudget(renderSettings(world).textureCacheBytes());
+  renderSettings(world).apply(*target_);
   SDL_GetWindowSize(w, &s.width, &s.height);
   return true;
 }

@@ -210,11 +210,8 @@ TEST(PictureCacheLadder, AnimatedSizesKeepThePicturesProportionsOnSteppedScales)
 TEST(PictureCacheSetting, TheRenderBlockSetsTheBudgetOfTheTargetsDrawnOn) {
   TestWorld tw{TB_SOURCE_ROOT};
   World& w = tw.world();
-  Value settings;
-  std::string error;
   // Less than one picture of about 80 x 80 pixels.
-  ASSERT_TRUE(parseJson(R"({"render": {"textureCacheMB": 0.01}})", settings, error)) << error;
-  internals(w).setSettings(std::move(settings));
+  tw.useSettings(R"({"render": {"textureCacheMB": 0.01}})");
   tw.build(R"({"name": "Cam", "components": [{"type": "Camera"}]})");
   GameObject& fruit =
       tw.build(R"({"name": "Fruit", "components": [{"type": "SpriteRenderer", "sprite": "sprites/orange.svg"}]})");

@@ -29,6 +29,13 @@ TestWorld::~TestWorld() {
   world_.reset();
 }
 
+void TestWorld::useSettings(const std::string& json) {
+  Value settings;
+  std::string error;
+  EXPECT_TRUE(parseJson(json, settings, error)) << error;
+  internals(*world_).setSettings(std::move(settings));
+}
+
 GameObject& TestWorld::build(const std::string& json, GameObject* parent) {
   Value def;
   std::string error;

@@ -23,6 +23,9 @@ class TestWorld {
   // Builds one object definition (JSON text) into the live scene; fails the
   // test on bad data.
   GameObject& build(const std::string& json, GameObject* parent = nullptr);
+  // Gives the world the settings file's blocks in `json`; fails the test on
+  // text that is no JSON.
+  void useSettings(const std::string& json);
   // Runs n frames of dt seconds each.
   void frames(int n, float dt = 1.0f / 60.0f);
 
