@@ -12,7 +12,12 @@
 // worse game's value of each. --quick plays 10 s a game instead of 120;
 // --slow lists each game's frames above its 99th percentile, with the
 // pictures and texts they made.
-// Internal modes: --bare [SECONDS] is the bare program.
+// A start is timed from the fork to the moment the child has drawn its first
+// frame, which the child writes to the pipe on its descriptor 3 (the steady
+// clock is the same in both processes); what it does after that, down to its
+// exit, is not start time.
+// Internal modes: --bare [SECONDS] is the bare program; --app-start ARGS...
+// runs the app with those options up to its first drawn frame.
 
 #include <SDL.h>
 #include <SDL_image.h>
@@ -53,6 +58,27 @@ long rssKb() {
   return 0;
 }
 
+// A started child tells the parent when its first frame is drawn.
+constexpr int kMarkFd = 3;
+void markFirstFrame() {
+  const long long now = std::chrono::duration_cast<std::chrono::nanoseconds>(Clock::now().time_since_epoch()).count();
+  if (write(kMarkFd, &now, sizeof now) != sizeof now) {
+    // Not started by the bench: nobody is waiting for the mark.
+  }
+}
+
+// The app as the twinblade binary runs it, up to its first drawn frame.
+int appStart(int argc, char** argv) {
+  tb::Options options;
+  std::string error;
+  if (!tb::parseOptions(argc, argv, options, error)) return tb::App::exitBadInput;
+  tb::App app(std::move(options));
+  if (app.init() != tb::App::exitOk) return tb::App::exitBadInput;
+  app.step();
+  markFirstFrame();
+  return app.finish();
+}
+
 // The bare program: the offscreen target, one sprite, drawn once (and then
 // every 1/60 s for `seconds`).
 int bare(double seconds) {
@@ -67,12 +93,15 @@ int bare(double seconds) {
   SDL_Texture* t = r && picture ? SDL_CreateTextureFromSurface(r, picture) : nullptr;
   if (!t) return 1;
   const auto end = Clock::now() + std::chrono::duration<double>(seconds);
+  bool first = true;
   do {
     SDL_SetRenderDrawColor(r, 30, 30, 40, 255);
     SDL_RenderClear(r);
     SDL_Rect dst{kWidth / 2 - picture->w / 2, kHeight / 2 - picture->h / 2, picture->w, picture->h};
     SDL_RenderCopy(r, t, nullptr, &dst);
     SDL_RenderPresent(r);
+    if (first) markFirstFrame();
+    first = false;
     if (seconds > 0) std::this_thread::sleep_for(std::chrono::milliseconds(16));
   } while (Clock::now() < end);
   SDL_DestroyTexture(t);
@@ -84,12 +113,15 @@ int bare(double seconds) {
 }
 
 struct Exit {
-  double seconds = 0;
+  double firstFrame = -1;  // seconds from the fork to the first drawn frame; -1 if none was reported
   long maxRssKb = 0;
+  bool ok = false;  // exited with status 0
 };
 
-// Runs `argv` as a child; its wall time to exit and its peak RSS.
+// Runs `argv` as a child; when it drew its first frame, and its peak RSS.
 Exit runChild(std::vector<std::string> args) {
+  int fds[2];
+  if (pipe(fds) != 0) return {};
   const auto start = Clock::now();
   const pid_t pid = fork();
   if (pid == 0) {
@@ -99,13 +131,23 @@ Exit runChild(std::vector<std::string> args) {
     const int null = ::open("/dev/null", O_WRONLY);
     dup2(null, 1);
     dup2(null, 2);
+    dup2(fds[1], kMarkFd);
     execv(argv[0], argv.data());
     _exit(127);
   }
+  close(fds[1]);
+  long long mark = 0;
+  const bool marked = read(fds[0], &mark, sizeof mark) == sizeof mark;
+  close(fds[0]);
   int status = 0;
   rusage usage{};
   wait4(pid, &status, 0, &usage);
-  return {std::chrono::duration<double>(Clock::now() - start).count(), usage.ru_maxrss};
+  Exit e;
+  e.maxRssKb = usage.ru_maxrss;
+  e.ok = WIFEXITED(status) && WEXITSTATUS(status) == 0;
+  if (marked)
+    e.firstFrame = std::chrono::duration<double>(Clock::time_point(std::chrono::nanoseconds(mark)) - start).count();
+  return e;
 }
 
 using tb::bench::median;
@@ -242,6 +284,7 @@ Play play(int scene, double seconds, bool slow) {
 
 int main(int argc, char** argv) {
   if (argc >= 2 && std::strcmp(argv[1], "--bare") == 0) return bare(argc >= 3 ? std::atof(argv[2]) : 0);
+  if (argc >= 2 && std::strcmp(argv[1], "--app-start") == 0) return appStart(argc - 1, argv + 1);
   const bool quick = tb::bench::quickMode(argc, argv);
   bool slow = false;
   for (int i = 1; i < argc; ++i) slow = slow || std::strcmp(argv[i], "--slow") == 0;
@@ -254,10 +297,16 @@ int main(int argc, char** argv) {
   // Interleaved, so that a busy spell of a shared machine falls on both
   // programs alike; seven pairs left the median at the mercy of such spells.
   for (int i = 0; i < (quick ? 3 : 25); ++i) {
-    bareStarts.push_back(runChild({self, "--bare"}).seconds);
-    appStarts.push_back(
-        runChild({TB_TWINBLADE_BIN, "--headless", "--draw", "--scene", "juice", "--frames", "1", "--data-dir", data})
-            .seconds);
+    const Exit b = runChild({self, "--bare"});
+    const Exit a = runChild({self, "--app-start", "--headless", "--draw", "--scene", "juice", "--frames", "1",
+                             "--data-dir", data, "--root", TB_SOURCE_ROOT});
+    if (b.firstFrame < 0 || a.firstFrame < 0 || !b.ok || !a.ok) {
+      std::fprintf(stderr, "bench_app: a start drew no first frame (bare %s, app %s)\n", b.ok ? "ok" : "failed",
+                   a.ok ? "ok" : "failed");
+      return 2;
+    }
+    bareStarts.push_back(b.firstFrame);
+    appStarts.push_back(a.firstFrame);
   }
   const double startRatio = median(appStarts) / median(bareStarts);
   std::printf("start: app %.1f ms, bare %.1f ms\n", median(appStarts) * 1e3, median(bareStarts) * 1e3);
