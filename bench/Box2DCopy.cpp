@@ -1,6 +1,12 @@
 #include "bench/Box2DCopy.h"
 
+#include <cstdint>
+#include <cstdio>
 #include <map>
+
+#include "engine/physics/Box2DMath.h"
+#include "engine/physics/Collider2D.h"
+#include "engine/physics/PhysicsModule.h"
 
 namespace tb::bench {
 
@@ -52,6 +58,32 @@ std::unique_ptr<b2World> cloneWorld(b2World& from, const std::function<b2Filter(
     to->CreateJoint(&d);
   }
   return to;
+}
+
+namespace {
+int layerOf(const b2Fixture& f) { return colliderOf(const_cast<b2Fixture*>(&f))->gameObject().layer(); }
+}  // namespace
+
+LayerFilter::LayerFilter(PhysicsModule& physics) : physics_(physics) { bitOf_.fill(-1); }
+
+void LayerFilter::note() {
+  for (b2Body* b = physics_.box2d().GetBodyList(); b; b = b->GetNext())
+    for (b2Fixture* f = b->GetFixtureList(); f; f = f->GetNext()) {
+      int& bit = bitOf_[static_cast<std::size_t>(layerOf(*f))];
+      if (bit < 0) bit = bitsUsed_++;
+    }
+  if (bitsUsed_ > 16) std::fprintf(stderr, "more layers than Box2D has filter bits: the copy meets too much\n");
+}
+
+b2Filter LayerFilter::operator()(b2Fixture& f) const {
+  const int layer = layerOf(f);
+  b2Filter filter;
+  filter.categoryBits = static_cast<std::uint16_t>(1u << (bitOf_[static_cast<std::size_t>(layer)] % 16));
+  filter.maskBits = 0;
+  for (int other = 0; other < PhysicsSettings::kLayers; ++other)
+    if (bitOf_[static_cast<std::size_t>(other)] >= 0 && physics_.settings().collide(layer, other))
+      filter.maskBits |= static_cast<std::uint16_t>(1u << (bitOf_[static_cast<std::size_t>(other)] % 16));
+  return filter;
 }
 
 }  // namespace tb::bench

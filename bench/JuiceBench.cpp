@@ -84,36 +84,14 @@ int main(int argc, char** argv) {
   auto since = [](Clock::time_point start) {
     return std::chrono::duration<double, std::nano>(Clock::now() - start).count();
   };
-  // The copy meets the layers that the game's contact filter lets meet, by
-  // Box2D's own filter bits: one category bit for each layer in use.
-  std::array<int, PhysicsSettings::kLayers> bitOf;
-  bitOf.fill(-1);
-  int bitsUsed = 0;
-  auto layerOf = [](const b2Fixture& f) { return colliderOf(const_cast<b2Fixture*>(&f))->gameObject().layer(); };
-  auto noteLayers = [&] {
-    for (b2Body* b = physics.box2d().GetBodyList(); b; b = b->GetNext())
-      for (b2Fixture* f = b->GetFixtureList(); f; f = f->GetNext()) {
-        int& bit = bitOf[static_cast<std::size_t>(layerOf(*f))];
-        if (bit < 0) bit = bitsUsed++;
-      }
-    if (bitsUsed > 16) std::fprintf(stderr, "more layers than Box2D has filter bits: the copy meets too much\n");
-  };
-  auto filterOf = [&](b2Fixture& f) {
-    const int layer = layerOf(f);
-    b2Filter filter;
-    filter.categoryBits = static_cast<std::uint16_t>(1u << (bitOf[static_cast<std::size_t>(layer)] % 16));
-    filter.maskBits = 0;
-    for (int other = 0; other < PhysicsSettings::kLayers; ++other)
-      if (bitOf[static_cast<std::size_t>(other)] >= 0 && physics.settings().collide(layer, other))
-        filter.maskBits |= static_cast<std::uint16_t>(1u << (bitOf[static_cast<std::size_t>(other)] % 16));
-    return filter;
-  };
+  // The copy meets the layers that the game's contact filter lets meet.
+  bench::LayerFilter filterOf(physics);
   for (int t = 0; t < trials; ++t) {
     double oursSum = 0, bareSum = 0, gameStepMs = 0;
     int bareSteps = 0, gameSteps = 0;
     std::vector<std::pair<std::unique_ptr<b2World>, int>> copies;  // with the steps the game made after it
     for (int done = 0; done < frames; done += block) {
-      noteLayers();
+      filterOf.note();
       copies.emplace_back(bench::cloneWorld(physics.box2d(), filterOf), 0);
       const std::uint64_t before = physics.stepCount();
       const auto start = Clock::now();

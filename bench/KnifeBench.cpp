@@ -1,6 +1,6 @@
 // The knife-throw scene played by its autoplay, every module but drawing (the
 // app headless), against a bare Box2D world stepping the same bodies and
-// shapes: snapshots of the scene's physics world taken during the run are
+// shapes: copies of the scene's physics world taken during the run are
 // rebuilt as plain Box2D worlds and stepped alone.
 //   ratio       = the scene's mean frame ÷ (bare step × physics steps per frame) (goal ≤ 1.3)
 //   break_ratio = the typical frame of a log's break (pieces get bodies, knives go) ÷ median frame (goal ≤ 2)
@@ -62,11 +62,44 @@ int main(int argc, char** argv) {
   std::vector<std::size_t> breaks;  // frames in which a log's pieces got their bodies
   std::vector<std::size_t> sticks;  // frames in which a knife stuck in the log without breaking it
   std::vector<double> singleStep;   // the frames that stepped physics exactly once
-  std::vector<std::unique_ptr<b2World>> snapshots;
+  // The bare world steps what the game's steps at the same time: a copy left
+  // to run alone drifts away from the game (no knives are thrown into it,
+  // the log is not turned), and a copy stepped the moment it is made has no
+  // contacts and no warm-start impulses yet. So each block of 12 frames (10
+  // steps) is set against a copy of the game's world taken at the block's
+  // start, with the game's layer filter in Box2D's bits, warmed by two
+  // untimed steps and then stepped as often as the game stepped in the
+  // block. A stretch's copies are stepped after its frames, so that neither
+  // side runs with its data pushed out of the caches by the other.
+  constexpr int block = 12;
+  bench::LayerFilter filterOf(physics);
+  std::vector<std::pair<std::unique_ptr<b2World>, int>> copies;  // with the steps the game made after it
+  std::vector<double> bareMeans;  // ns per step, each stretch's copies (the median is taken, as for the frames)
+  auto stepCopies = [&] {
+    double bareSum = 0;
+    std::uint64_t bareSteps = 0;
+    for (auto& [copy, n] : copies) {
+      for (int k = 0; k < 2; ++k) copy->Step(Time::fixedDeltaTime, 8, 3);
+      const auto start = std::chrono::steady_clock::now();
+      for (int k = 0; k < n; ++k) copy->Step(Time::fixedDeltaTime, 8, 3);
+      bareSum += std::chrono::duration<double, std::nano>(std::chrono::steady_clock::now() - start).count();
+      bareSteps += static_cast<std::uint64_t>(n);
+    }
+    copies.clear();
+    if (bareSteps > 0) bareMeans.push_back(bareSum / static_cast<double>(bareSteps));
+  };
+  std::uint64_t blockStart = physics.stepCount();
   times.reserve(static_cast<std::size_t>(frames));
   singleStep.reserve(static_cast<std::size_t>(frames));
   int bodies = physics.box2d().GetBodyCount();
   for (int i = 0; i < frames; ++i) {
+    if (i % block == 0) {
+      if (!copies.empty()) copies.back().second = static_cast<int>(physics.stepCount() - blockStart);
+      if (i % 600 == 0) stepCopies();
+      filterOf.note();
+      copies.emplace_back(bench::cloneWorld(physics.box2d(), filterOf), 0);
+      blockStart = physics.stepCount();
+    }
     const std::uint64_t stepsBefore = physics.stepCount();
     const std::int32_t scoreBefore = Game_Controller::SCORE;
     const auto start = std::chrono::steady_clock::now();
@@ -81,8 +114,9 @@ int main(int argc, char** argv) {
     else if (Game_Controller::SCORE == scoreBefore + 1)
       sticks.push_back(times.size() - 1);
     bodies = now;
-    if (i % (frames / 12) == frames / 24) snapshots.push_back(bench::cloneWorld(physics.box2d()));
   }
+  copies.back().second = static_cast<int>(physics.stepCount() - blockStart);
+  stepCopies();
   const double steps = static_cast<double>(frames) * dt / Time::fixedDeltaTime;
 
   // The mean frame of each stretch of 10 s of play (600 frames: a few levels, a
@@ -120,10 +154,7 @@ int main(int argc, char** argv) {
   for (std::size_t f : sticks) stickAlone.push_back(times[f]);
   const double typicalStickAlone = bench::median(stickAlone);
 
-  double bare = 0;
-  for (auto& w : snapshots)
-    bare += bench::nsPerCall([&] { w->Step(Time::fixedDeltaTime, 8, 3); }, quick ? 200 : 1000, quick ? 5 : 11);
-  bare /= static_cast<double>(snapshots.size());
+  const double bare = bench::median(bareMeans);
   const double barePerFrame = bare * steps / frames;
   const double singleStepMedian = bench::median(singleStep);
 
