@@ -10,18 +10,26 @@ namespace tb {
 void tuneHeap() {
 #if defined(__GLIBC__)
   // glibc raises its mmap threshold to the size of the largest mapped block
-  // freed so far (a picture rasterised at the screen's size, at start), and
-  // from then on serves blocks up to that size from the heap. The software
-  // renderer makes screen-sized scratch surfaces on the fly (in a camera
-  // shake every sprite is drawn turned, the full-screen background too): from
-  // the heap they leave it larger each time, in steps of megabytes that never
-  // go back. A fixed threshold keeps such blocks mapped, so that they go back
-  // to the system when freed, while the sprite-sized scratch surfaces of every
-  // frame (a few hundred kB) stay on the heap and are reused.
-  mallopt(M_MMAP_THRESHOLD, 1 << 20);
+  // freed so far, and from then on serves blocks up to that size from the
+  // heap. A fixed threshold keeps the large blocks mapped, so that each goes
+  // back to the system when freed:
+  // - the software renderer's screen-sized scratch surfaces (in a camera
+  //   shake every sprite is drawn turned, the full-screen background too);
+  //   from the heap they would leave it larger each time, in steps of
+  //   megabytes that never go back;
+  // - the textures of rasterised pictures, which come and go as the picture
+  //   cache evicts: a scene switch makes the new scene's rasters while the
+  //   old scene's go one at a time, least recently drawn first, and a raster
+  //   is made in a buffer of its own size before it is copied into its
+  //   texture. On the heap, the new ones rarely fit the holes the old ones
+  //   left: the heap grew at every switch while the cache's own bytes stayed
+  //   within its budget.
+  // Sprite-sized blocks (a small picture's raster, a small sprite turned in a
+  // frame) stay on the heap and are reused.
+  mallopt(M_MMAP_THRESHOLD, 128 << 10);
   // Fixing the threshold also stops glibc from raising the trim threshold with
   // it: kept at its default, the heap's top would be given back and taken
-  // again every frame as those scratch surfaces come and go.
+  // again every frame as scratch surfaces come and go.
   mallopt(M_TRIM_THRESHOLD, 4 << 20);
 #endif
 }
