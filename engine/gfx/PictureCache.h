@@ -28,7 +28,10 @@ namespace tb {
 
 class PictureCache {
  public:
-  static constexpr std::size_t defaultBudget = 16u << 20;
+  // About one game's working set (its pictures at the sizes they rest and
+  // animate at, and its texts): a switch to the other game evicts the first
+  // one's rasters as the second draws, instead of keeping both games'.
+  static constexpr std::size_t defaultBudget = 10u << 20;
   static constexpr int stableFrames = 10;
 
   struct Raster {
