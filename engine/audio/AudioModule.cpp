@@ -19,7 +19,12 @@ void AudioModule::openDevice() {
 
 void AudioModule::play(const GameObject& source, const SoundClip& clip, float volume) {
   if (clip.empty()) return;
-  if (plays_.size() < recordLimit) plays_.push_back({source.path(), clip.data->name});
+  if (plays_.size() < recordLimit) {
+    std::string object = source.path();
+    auto [it, fresh] = sourceIndex_.try_emplace(object + '\n' + clip.data->name, std::uint32_t(sources_.size()));
+    if (fresh) sources_.push_back({std::move(object), clip.data->name});
+    plays_.push_back(it->second);
+  }
   if (device_) device_->play(clip.data, volume);
 }
 
@@ -27,7 +32,8 @@ void AudioModule::shutdown(World&) { device_.reset(); }
 
 void AudioModule::dump(const World&, Value& root) const {
   Value sounds = Value::array();
-  for (const auto& p : plays_) {
+  for (std::uint32_t i : plays_) {
+    const PlayRecord& p = sources_[i];
     Value e = Value::object();
     e.set("object", p.object);
     e.set("clip", p.clip);

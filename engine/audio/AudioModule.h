@@ -4,8 +4,11 @@
 // nothing fails), and the record of every play, in order, for the state
 // dump's "sounds" ([{object, clip}], headless runs included).
 
+#include <cstddef>
+#include <cstdint>
 #include <memory>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 #include "engine/audio/SoundBank.h"
@@ -33,7 +36,8 @@ class AudioModule : public Module {
     std::string object;  // path of the playing object
     std::string clip;    // clip name ("throw")
   };
-  const std::vector<PlayRecord>& plays() const { return plays_; }
+  std::size_t playCount() const { return plays_.size(); }
+  const PlayRecord& play(std::size_t i) const { return sources_[plays_[i]]; }
   // A long windowed session stops recording (not playing) beyond this many.
   static constexpr std::size_t recordLimit = 100000;
 
@@ -43,7 +47,13 @@ class AudioModule : public Module {
  private:
   SoundBank bank_;
   std::unique_ptr<AudioDevice> device_;
-  std::vector<PlayRecord> plays_;
+  // Each object and clip that played, once, and every play as its index
+  // there: a long session plays the same few sounds thousands of times, and
+  // a record of its own each (two strings) would grow the process by a
+  // hundred bytes a play.
+  std::vector<PlayRecord> sources_;
+  std::unordered_map<std::string, std::uint32_t> sourceIndex_;  // object '\n' clip
+  std::vector<std::uint32_t> plays_;
 };
 
 }  // namespace tb

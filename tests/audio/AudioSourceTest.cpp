@@ -60,7 +60,7 @@ TEST(AudioSource, PlaysThroughARealMixerAndClosesCleanly) {
   ASSERT_TRUE(audio.deviceOpen());
   GameObject& a = tw.build(R"({"name": "A", "components": [{"type": "AudioSource", "clip": "sounds/beep.json"}]})");
   for (int i = 0; i < 40; ++i) a.getComponent<AudioSource>()->Play();
-  EXPECT_EQ(audio.plays().size(), 40u);
+  EXPECT_EQ(audio.playCount(), 40u);
   internals(tw.world()).shutdown();
   EXPECT_FALSE(audio.deviceOpen());
 }
