@@ -34,4 +34,25 @@ void tuneHeap() {
 #endif
 }
 
+void HeapTrim::afterFrame(int sceneIndex, double seconds) {
+  if (sceneIndex != scene_) {
+    scene_ = sceneIndex;
+    due_ = seconds + settleSeconds;
+  }
+  if (due_ < 0 || seconds < due_) return;
+  due_ = -1;
+  ++trims_;
+#if defined(__GLIBC__)
+  // A scene switch frees the rasters of the scene before as the new one's
+  // are made: the small ones (below the mmap threshold) leave holes inside
+  // the heap and the worker threads' arenas, which glibc keeps resident, as
+  // it only gives back free memory at a heap's top. The two games' pictures
+  // differ in their sizes, so one game's rasters rarely fill the other's
+  // holes: the process sat megabytes higher in one game than in the other
+  // with the same bytes of textures, and crept up over many switches.
+  // malloc_trim also returns whole free pages in the middle of every arena.
+  malloc_trim(0);
+#endif
+}
+
 }  // namespace tb
