@@ -234,6 +234,7 @@ bool App::step() {
     lastFrame_ = now;
   }
   internals(*world_).frame(dt);
+  heapTrim_.afterFrame(world_->sceneIndex(), world_->time().unscaledTime);
   return true;
 }
 

@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "app/HeapTuning.h"
 #include "app/Options.h"
 #include "app/Script.h"
 #include "engine/core/World.h"
@@ -54,6 +55,7 @@ class App {
   bool releasePointer_ = false;
   bool quit_ = false;
   std::chrono::steady_clock::time_point lastFrame_;
+  HeapTrim heapTrim_;
 };
 
 }  // namespace tb
