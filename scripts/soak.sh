@@ -3,7 +3,9 @@
 # playing the juice game, going to the knife-throw game through the juice
 # menu's knife-game button, playing there, going home, again and again; ads on
 # the simulated network with a fill rate below 1 and some failures to open.
-# Samples the process's RSS every 10 s and ends with one line
+# Samples the process's RSS every 10 s (every 2 s in a run shorter than 3
+# minutes, which would otherwise take two or three samples, its first past
+# the mark often its last) and ends with one line
 #   SOAK minutes=.. frames=.. scenes=.. rss_start=.. rss_end=.. growth=..% errors=..
 # Passes (exit 0) when the game ended normally, RSS grew by at most 2 % from
 # minute 1 (the first sample past 60 s of play; in a run shorter than 3
@@ -25,6 +27,9 @@ short=$(awk -v m="$minutes" 'BEGIN { print (m < 3) ? 1 : 0 }')
 # often, so that both games load again and again within them too.
 switch=45
 [ "$short" = 1 ] && switch=8
+# Wall-clock seconds between samples.
+interval=10
+[ "$short" = 1 ] && interval=2
 # Seconds of play from which growth counts.
 mark=60
 [ "$short" = 1 ] && mark=$(awk -v s="$seconds" 'BEGIN { print s / 2 }')
@@ -53,7 +58,7 @@ rss() {
   echo "$least"
 }
 while kill -0 "$pid" 2> /dev/null; do
-  sleep 10
+  sleep "$interval"
   now=$(rss)
   [ -n "$now" ] || break
   samples+=("$now")
@@ -87,6 +92,6 @@ if [ "$errors" -ne 0 ]; then
   exit 1
 fi
 awk -v g="$growth" 'BEGIN { exit !(g <= 2) }' || {
-  echo "soak: RSS grew by $growth%; the samples (kB, every 10 s): ${samples[*]}" >&2
+  echo "soak: RSS grew by $growth%; the samples (kB, every $interval s): ${samples[*]}" >&2
   exit 1
 }
