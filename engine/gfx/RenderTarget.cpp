@@ -89,8 +89,21 @@ struct RenderTarget::Impl {
     // while the content stays: a panel that pops in scales its texts through
     // the same sizes every time it opens, and would render each again.
     std::vector<std::string> sizes;
+    // A pixel size asked for but not rendered yet: while it changes, the
+    // text is drawn from `shown`, scaled (see text()).
+    int pendingPx = 0, pendingWrap = 0;
+    std::int64_t pendingSince = 0, pendingLast = 0;
   };
   static constexpr std::size_t sizesKept = 16;
+  // Frames a text's new size must be asked for in a row before it is
+  // rendered: an animated size changes every frame, and rendering each (a
+  // font opened and the glyphs laid out at every size) is what made the
+  // frames a panel pops in at the slowest of a run.
+  static constexpr std::int64_t textRestFrames = 3;
+  // The caller's frame numbers (beginFrame); a still, and texts asked for
+  // outside a numbered frame, render every text at its size.
+  std::int64_t textFrame = 0;
+  bool textsNumbered = false, textStill = true;
   std::unordered_map<std::uint64_t, Owner> texts;
   // Fonts by name and pixel size, the least recently used closed beyond
   // `fontsKept`: a text scaled by an animation renders at many sizes, and
@@ -399,6 +412,21 @@ TextureInfo RenderTarget::text(std::uint64_t key, const std::string& content, co
   auto [owner, fresh] = impl_->texts.try_emplace(key);
   Impl::Owner& o = owner->second;
   if (!fresh && o.px == px && o.wrap == wrapWidth && o.content == content && o.font == font) return o.shown->tex;
+  if (!fresh && px != o.px && o.content == content && o.font == font && o.shown->tex.id >= 0 && impl_->textsNumbered &&
+      !impl_->textStill) {
+    const std::int64_t f = impl_->textFrame;
+    if (px != o.pendingPx || wrapWidth != o.pendingWrap || o.pendingLast + 1 < f) {
+      o.pendingPx = px;
+      o.pendingWrap = wrapWidth;
+      o.pendingSince = f;
+    }
+    o.pendingLast = f;
+    if (f - o.pendingSince < Impl::textRestFrames) {
+      const TextureInfo& t = o.shown->tex;
+      const double k = double(px) / double(o.px);
+      return {t.id, std::max(1, int(std::lround(t.width * k))), std::max(1, int(std::lround(t.height * k)))};
+    }
+  }
   const int wrap = impl_->wrapFor(content, font, px, wrapWidth);
   std::string name = content;
   name.push_back('\0');
@@ -500,6 +528,9 @@ TextureInfo RenderTarget::dot() {
 
 void RenderTarget::beginFrame(std::int64_t frameNumber) {
   impl_->pictures.beginFrame(frameNumber);
+  impl_->textStill = !impl_->textsNumbered || frameNumber != impl_->textFrame + 1;
+  impl_->textFrame = frameNumber;
+  impl_->textsNumbered = true;
   impl_->collectAside();
 }
 
@@ -557,6 +588,7 @@ void RenderTarget::execute(const DrawList& list) {
   SDL_RenderSetClipRect(r, nullptr);
   impl_->clipped = false;
   impl_->pictures.endFrame();
+  impl_->textStill = true;  // until the next numbered frame begins
 }
 
 void RenderTarget::present() {
