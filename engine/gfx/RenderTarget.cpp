@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdlib>
 #include <cstring>
 #include <map>
 #include <unordered_map>
@@ -250,6 +251,26 @@ struct RenderTarget::Impl {
     o.sizes.clear();
   }
 
+  // The owner's rendering nearest to `px`, scaled to it: the smallest at or
+  // above it (a rendering scaled down stays sharp), else the largest.
+  TextureInfo scaledText(const Owner& o, int px) const {
+    TextureInfo best = o.shown->tex;
+    int bestPx = o.px;
+    for (const std::string& n : o.sizes) {
+      auto it = shared.find(n);
+      if (it == shared.end() || it->second.tex.id < 0) continue;
+      // A name ends in "\0px:wrap".
+      const int p = std::atoi(n.c_str() + n.rfind('\0') + 1);
+      if (p <= 0) continue;
+      if (bestPx >= px ? (p >= px && p < bestPx) : p > bestPx) {
+        best = it->second.tex;
+        bestPx = p;
+      }
+    }
+    const double k = double(px) / double(bestPx);
+    return {best.id, std::max(1, int(std::lround(best.width * k))), std::max(1, int(std::lround(best.height * k)))};
+  }
+
   // The wrap width a text is rendered at: a width it fits within draws it as
   // one line, the same pixels at any such width, so all of them are one
   // texture (a box that pulses around its text would render it every frame).
@@ -422,9 +443,7 @@ TextureInfo RenderTarget::text(std::uint64_t key, const std::string& content, co
     }
     o.pendingLast = f;
     if (f - o.pendingSince < Impl::textRestFrames) {
-      const TextureInfo& t = o.shown->tex;
-      const double k = double(px) / double(o.px);
-      return {t.id, std::max(1, int(std::lround(t.width * k))), std::max(1, int(std::lround(t.height * k)))};
+      return impl_->scaledText(o, px);
     }
   }
   const int wrap = impl_->wrapFor(content, font, px, wrapWidth);

@@ -259,6 +259,11 @@ TEST_F(Drawing, ATextWhoseSizeAnimatesIsItsLastRenderingScaledUntilTheSizeRests)
   EXPECT_EQ(t.recipe(still.id).px, 52);
   frame += 10;
   EXPECT_EQ(t.recipe(at(47, ++frame).id).px, 52);
+  // Drawn from the nearest rendering it has: the smallest at or above the
+  // size, else the largest.
+  EXPECT_EQ(t.recipe(at(36, ++frame).id).px, 40);
+  EXPECT_EQ(t.recipe(at(20, ++frame).id).px, 30);
+  EXPECT_EQ(t.recipe(at(60, ++frame).id).px, 52);
   t.beginFrame(++frame);
   const TextureInfo changed = t.text(key, "LEVEL 13", "default", 44, 0);
   t.execute(DrawList{});
