@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdlib>
 #include <cstring>
 #include <map>
 #include <unordered_map>
@@ -89,8 +90,21 @@ struct RenderTarget::Impl {
     // while the content stays: a panel that pops in scales its texts through
     // the same sizes every time it opens, and would render each again.
     std::vector<std::string> sizes;
+    // A pixel size asked for but not rendered yet: while it changes, the
+    // text is drawn from `shown`, scaled (see text()).
+    int pendingPx = 0, pendingWrap = 0;
+    std::int64_t pendingSince = 0, pendingLast = 0;
   };
   static constexpr std::size_t sizesKept = 16;
+  // Frames a text's new size must be asked for in a row before it is
+  // rendered: an animated size changes every frame, and rendering each (a
+  // font opened and the glyphs laid out at every size) is what made the
+  // frames a panel pops in at the slowest of a run.
+  static constexpr std::int64_t textRestFrames = 3;
+  // The caller's frame numbers (beginFrame); a still, and texts asked for
+  // outside a numbered frame, render every text at its size.
+  std::int64_t textFrame = 0;
+  bool textsNumbered = false, textStill = true;
   std::unordered_map<std::uint64_t, Owner> texts;
   // Fonts by name and pixel size, the least recently used closed beyond
   // `fontsKept`: a text scaled by an animation renders at many sizes, and
@@ -235,6 +249,26 @@ struct RenderTarget::Impl {
     unshare(o.name);
     for (const std::string& n : o.sizes) unshare(n);
     o.sizes.clear();
+  }
+
+  // The owner's rendering nearest to `px`, scaled to it: the smallest at or
+  // above it (a rendering scaled down stays sharp), else the largest.
+  TextureInfo scaledText(const Owner& o, int px) const {
+    TextureInfo best = o.shown->tex;
+    int bestPx = o.px;
+    for (const std::string& n : o.sizes) {
+      auto it = shared.find(n);
+      if (it == shared.end() || it->second.tex.id < 0) continue;
+      // A name ends in "\0px:wrap".
+      const int p = std::atoi(n.c_str() + n.rfind('\0') + 1);
+      if (p <= 0) continue;
+      if (bestPx >= px ? (p >= px && p < bestPx) : p > bestPx) {
+        best = it->second.tex;
+        bestPx = p;
+      }
+    }
+    const double k = double(px) / double(bestPx);
+    return {best.id, std::max(1, int(std::lround(best.width * k))), std::max(1, int(std::lround(best.height * k)))};
   }
 
   // The wrap width a text is rendered at: a width it fits within draws it as
@@ -399,6 +433,19 @@ TextureInfo RenderTarget::text(std::uint64_t key, const std::string& content, co
   auto [owner, fresh] = impl_->texts.try_emplace(key);
   Impl::Owner& o = owner->second;
   if (!fresh && o.px == px && o.wrap == wrapWidth && o.content == content && o.font == font) return o.shown->tex;
+  if (!fresh && px != o.px && o.content == content && o.font == font && o.shown->tex.id >= 0 && impl_->textsNumbered &&
+      !impl_->textStill) {
+    const std::int64_t f = impl_->textFrame;
+    if (px != o.pendingPx || wrapWidth != o.pendingWrap || o.pendingLast + 1 < f) {
+      o.pendingPx = px;
+      o.pendingWrap = wrapWidth;
+      o.pendingSince = f;
+    }
+    o.pendingLast = f;
+    if (f - o.pendingSince < Impl::textRestFrames) {
+      return impl_->scaledText(o, px);
+    }
+  }
   const int wrap = impl_->wrapFor(content, font, px, wrapWidth);
   std::string name = content;
   name.push_back('\0');
@@ -500,6 +547,9 @@ TextureInfo RenderTarget::dot() {
 
 void RenderTarget::beginFrame(std::int64_t frameNumber) {
   impl_->pictures.beginFrame(frameNumber);
+  impl_->textStill = !impl_->textsNumbered || frameNumber != impl_->textFrame + 1;
+  impl_->textFrame = frameNumber;
+  impl_->textsNumbered = true;
   impl_->collectAside();
 }
 
@@ -557,6 +607,7 @@ void RenderTarget::execute(const DrawList& list) {
   SDL_RenderSetClipRect(r, nullptr);
   impl_->clipped = false;
   impl_->pictures.endFrame();
+  impl_->textStill = true;  // until the next numbered frame begins
 }
 
 void RenderTarget::present() {

@@ -80,6 +80,13 @@ class RenderTarget {
   // scaled by an animation renders each size once).
   // Owners showing the same content, font, size and wrap width share one
   // texture.
+  //
+  // In numbered frames (beginFrame) that follow one another, a text whose
+  // pixel size changes while its content stays is drawn from its last
+  // rendering, scaled to the new size (the texture returned is that one, with
+  // the scaled width and height to draw it at), until the new size has been
+  // asked for a few frames in a row: an animated size renders no texture, and
+  // a text at rest is its exact rendering. A still renders every size.
   TextureInfo text(std::uint64_t key, const std::string& content, const std::string& font, int px, int wrapWidth);
   // Owners come and go with their objects: their texts must be let go of, or
   // every scene load would keep the textures of the scene before.

@@ -226,6 +226,52 @@ TEST_F(Drawing, ATextScaledByAnAnimationRendersEachSizeOnceUntilItsContentChange
   EXPECT_EQ(target().cacheSizes().liveTextures, before.liveTextures - 1);
 }
 
+TEST_F(Drawing, ATextWhoseSizeAnimatesIsItsLastRenderingScaledUntilTheSizeRests) {
+  RenderTarget& t = target();
+  const std::uint64_t key = 7;
+  const std::string content = "LEVEL 12";
+  std::int64_t frame = 100;
+  auto at = [&](int px, std::int64_t number) {
+    t.beginFrame(number);
+    TextureInfo got = t.text(key, content, "default", px, 0);
+    t.execute(DrawList{});
+    return got;
+  };
+  const TextureInfo first = at(30, frame);
+  ASSERT_GE(first.id, 0);
+  const auto renders = RenderStats::textRenders;
+  for (int px : {33, 37, 42, 45, 43, 41}) {  // a panel popping in: grows, overshoots, settles
+    const TextureInfo scaled = at(px, ++frame);
+    EXPECT_EQ(scaled.id, first.id) << px;
+    EXPECT_NEAR(scaled.height, first.height * px / 30.0, 1.0) << px;
+  }
+  EXPECT_EQ(RenderStats::textRenders, renders) << "no size of the animation renders";
+  TextureInfo rest = at(40, ++frame);
+  EXPECT_EQ(rest.id, first.id) << "a size asked for once has not rested yet";
+  for (int i = 0; i < 3; ++i) rest = at(40, ++frame);
+  EXPECT_EQ(RenderStats::textRenders, renders + 1);
+  EXPECT_NE(rest.id, first.id);
+  EXPECT_EQ(t.recipe(rest.id).px, 40) << "at rest, its exact rendering";
+  EXPECT_EQ(at(40, ++frame).id, rest.id);
+  // A still (a frame that does not follow the last) is exact at once, and so
+  // is a text whose content changes.
+  const TextureInfo still = at(52, frame + 10);
+  EXPECT_EQ(t.recipe(still.id).px, 52);
+  frame += 10;
+  EXPECT_EQ(t.recipe(at(47, ++frame).id).px, 52);
+  // Drawn from the nearest rendering it has: the smallest at or above the
+  // size, else the largest.
+  EXPECT_EQ(t.recipe(at(36, ++frame).id).px, 40);
+  EXPECT_EQ(t.recipe(at(20, ++frame).id).px, 30);
+  EXPECT_EQ(t.recipe(at(60, ++frame).id).px, 52);
+  t.beginFrame(++frame);
+  const TextureInfo changed = t.text(key, "LEVEL 13", "default", 44, 0);
+  t.execute(DrawList{});
+  EXPECT_EQ(t.recipe(changed.id).text, "LEVEL 13");
+  EXPECT_EQ(t.recipe(changed.id).px, 44);
+  EXPECT_EQ(RenderStats::textRenders, renders + 3);
+}
+
 TEST_F(Drawing, AWrappedTextInABoxThatPulsesAroundItRendersOnceAndAsAnyWiderBoxWould) {
   const std::string content = "TAP TO PLAY";
   const std::uint64_t key = Painter::labelKey(content, 34);
