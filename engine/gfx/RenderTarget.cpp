@@ -16,6 +16,7 @@
 #include "engine/gfx/PictureCache.h"
 #include "engine/gfx/RasterPool.h"
 #include "engine/gfx/RenderStats.h"
+#include "engine/gfx/SoftBlit.h"
 #include "engine/io/Json.h"
 
 namespace tb {
@@ -134,10 +135,73 @@ struct RenderTarget::Impl {
     if (ttf) TTF_Quit();
   }
 
+  // The format SDL_CreateTextureFromSurface gives a surface of `format`,
+  // learnt once from a pixel of it.
+  std::map<Uint32, Uint32> textureFormats;
+  Uint32 textureFormatFor(Uint32 format) {
+    auto it = textureFormats.find(format);
+    if (it != textureFormats.end()) return it->second;
+    Uint32 chosen = SDL_PIXELFORMAT_UNKNOWN;
+    SDL_Surface* probe = SDL_CreateRGBSurfaceWithFormat(0, 1, 1, 32, format);
+    if (SDL_Texture* t = probe ? SDL_CreateTextureFromSurface(renderer, probe) : nullptr) {
+      SDL_QueryTexture(t, &chosen, nullptr, nullptr, nullptr);
+      SDL_DestroyTexture(t);
+    }
+    if (probe) SDL_FreeSurface(probe);
+    return textureFormats[format] = chosen;
+  }
+
+  // Offscreen, a texture whose pixels softCopy() can read: a streaming one
+  // of the format SDL would have chosen, holding the same pixels (null where
+  // that cannot be made: the texture is then SDL's own).
+  SDL_Texture* readableTexture(SDL_Surface* s) {
+    const Uint32 f = s->format->format;
+    if (!surface || (f != SDL_PIXELFORMAT_ARGB8888 && f != SDL_PIXELFORMAT_ABGR8888) || SDL_MUSTLOCK(s) ||
+        textureFormatFor(f) != f)
+      return nullptr;
+    SDL_Texture* t = SDL_CreateTexture(renderer, f, SDL_TEXTUREACCESS_STREAMING, s->w, s->h);
+    if (t && SDL_UpdateTexture(t, nullptr, s->pixels, s->pitch) != 0) {
+      SDL_DestroyTexture(t);
+      t = nullptr;
+    }
+    return t;
+  }
+
+  // A copy of `t` written by softCopy() straight into the offscreen surface;
+  // false, with nothing drawn, where SDL is to draw it.
+  bool softCopy(SDL_Texture* t, const SDL_FRect& d, Rgba color) {
+    Uint32 format = 0;
+    int access = 0, w = 0, h = 0;
+    SDL_BlendMode blend = SDL_BLENDMODE_NONE;
+    SDL_ScaleMode scale = SDL_ScaleModeLinear;
+    if (!surface || SDL_QueryTexture(t, &format, &access, &w, &h) != 0 || access != SDL_TEXTUREACCESS_STREAMING ||
+        (format != SDL_PIXELFORMAT_ARGB8888 && format != SDL_PIXELFORMAT_ABGR8888) ||
+        SDL_GetTextureBlendMode(t, &blend) != 0 || blend != SDL_BLENDMODE_BLEND ||
+        SDL_GetTextureScaleMode(t, &scale) != 0 || scale != SDL_ScaleModeNearest)
+      return false;
+    const bool plain = color.r == 255 && color.g == 255 && color.b == 255 && color.a == 255;
+    if (plain && int(d.w) == w && int(d.h) == h) return false;  // SDL's fast blit, whose rounding differs
+    SDL_RenderFlush(renderer);                                  // what is queued before it lands first
+    void* pixels = nullptr;
+    int pitch = 0;
+    if (SDL_LockTexture(t, nullptr, &pixels, &pitch) != 0) return false;
+    bool done = false;
+    if (SDL_LockSurface(surface) == 0) {
+      const SoftRect c{clip.x, clip.y, clip.w, clip.h};
+      done = tb::softCopy({static_cast<std::uint32_t*>(pixels), w, h, pitch}, format == SDL_PIXELFORMAT_ABGR8888,
+                          {static_cast<std::uint32_t*>(surface->pixels), surface->w, surface->h, surface->pitch},
+                          clipped ? &c : nullptr, d.x, d.y, d.w, d.h, color);
+      SDL_UnlockSurface(surface);
+    }
+    SDL_UnlockTexture(t);
+    return done;
+  }
+
   int adopt(SDL_Surface* s, TextureInfo& out) {
     out = {};
     if (!s) return -1;
-    SDL_Texture* t = SDL_CreateTextureFromSurface(renderer, s);
+    SDL_Texture* t = readableTexture(s);
+    if (!t) t = SDL_CreateTextureFromSurface(renderer, s);
     if (t) {
       SDL_SetTextureBlendMode(t, SDL_BLENDMODE_BLEND);
       int id;
@@ -576,6 +640,7 @@ void RenderTarget::execute(const DrawList& list) {
         break;
       case DrawCmd::Kind::Copy:
         if (!t) break;
+        if (c.angle == 0 && c.flip == 0 && impl_->softCopy(t, dst, c.color)) break;
         SDL_SetTextureColorMod(t, c.color.r, c.color.g, c.color.b);
         SDL_SetTextureAlphaMod(t, c.color.a);
         if (c.angle == 0 && c.flip == 0)

@@ -1,0 +1,183 @@
+#include "engine/gfx/SoftBlit.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace tb {
+
+namespace {
+
+// SDL_IntersectRect: the overlap of two rects of area, which may itself have
+// none (a negative size); a rect of no area meets nothing.
+SoftRect intersect(const SoftRect& a, const SoftRect& b) {
+  if (a.w <= 0 || a.h <= 0 || b.w <= 0 || b.h <= 0) return {};
+  SoftRect r;
+  r.x = std::max(a.x, b.x);
+  r.w = std::min(a.x + a.w, b.x + b.w) - r.x;
+  r.y = std::max(a.y, b.y);
+  r.h = std::min(a.y + a.h, b.y + b.h) - r.y;
+  return r;
+}
+
+struct Mod {
+  std::uint32_t r, g, b, a;
+};
+
+// One source pixel over one target pixel, as SDL's generated blitters blend
+// (SDL_blit_auto.c): modulated, premultiplied and blended with truncating
+// divisions by 255. A pixel that modulates to alpha 0 leaves the target as it
+// is, which the same arithmetic also gives.
+template <bool Abgr>
+inline void over(std::uint32_t s, std::uint32_t& d, const Mod& m) {
+  std::uint32_t sa = (s >> 24) * m.a / 255;
+  if (sa == 0) return;
+  std::uint32_t sr = Abgr ? s & 0xFF : (s >> 16) & 0xFF, sg = (s >> 8) & 0xFF, sb = Abgr ? (s >> 16) & 0xFF : s & 0xFF;
+  sr = sr * m.r / 255;
+  sg = sg * m.g / 255;
+  sb = sb * m.b / 255;
+  if (sa == 255) {
+    d = 0xFF000000u | (sr << 16) | (sg << 8) | sb;
+    return;
+  }
+  sr = sr * sa / 255;
+  sg = sg * sa / 255;
+  sb = sb * sa / 255;
+  const std::uint32_t inv = 255 - sa;
+  const std::uint32_t da = sa + inv * (d >> 24) / 255, dr = sr + inv * ((d >> 16) & 0xFF) / 255,
+                      dg = sg + inv * ((d >> 8) & 0xFF) / 255, db = sb + inv * (d & 0xFF) / 255;
+  d = (da << 24) | (dr << 16) | (dg << 8) | db;
+}
+
+// Target rect `to` (within the surface) from source columns and rows stepped
+// in 16.16: column i of the rect reads source column (x0 + i * dx) >> 16,
+// row j source row (y0 + j * dy) >> 16.
+struct Steps {
+  SoftRect to;
+  std::uint32_t x0, dx, y0, dy;
+};
+
+template <bool Abgr>
+void run(const SoftPixels& source, const SoftPixels& target, const Steps& s, const Mod& m) {
+  auto* const srcBase = reinterpret_cast<const std::uint8_t*>(source.pixels);
+  auto* const dstBase = reinterpret_cast<std::uint8_t*>(target.pixels);
+  std::uint32_t py = s.y0;
+  for (int j = 0; j < s.to.h; ++j, py += s.dy) {
+    const auto* src =
+        reinterpret_cast<const std::uint32_t*>(srcBase + static_cast<std::ptrdiff_t>(py >> 16) * source.pitch);
+    auto* dst =
+        reinterpret_cast<std::uint32_t*>(dstBase + static_cast<std::ptrdiff_t>(s.to.y + j) * target.pitch) + s.to.x;
+    std::uint32_t px = s.x0;
+    for (int i = 0; i < s.to.w; ++i, px += s.dx) over<Abgr>(src[px >> 16], dst[i], m);
+  }
+}
+
+// SDL_UpperBlit's clipping of an unscaled copy of a w x h source at (x, y):
+// the part within `clip`, read from the source 1:1.
+Steps unscaled(int x, int y, int w, int h, const SoftRect& clip) {
+  int sx = 0, sy = 0;
+  if (int d = clip.x - x; d > 0) {
+    w -= d;
+    x += d;
+    sx += d;
+  }
+  if (int d = x + w - clip.x - clip.w; d > 0) w -= d;
+  if (int d = clip.y - y; d > 0) {
+    h -= d;
+    y += d;
+    sy += d;
+  }
+  if (int d = y + h - clip.y - clip.h; d > 0) h -= d;
+  return {{x, y, w, h}, std::uint32_t(sx) << 16, 1u << 16, std::uint32_t(sy) << 16, 1u << 16};
+}
+
+// SDL_PrivateUpperBlitScaled's clipping of the whole source scaled to `to`
+// (in floating point, rounded half away from zero), then the stepping of
+// the blitter over the clipped rects. False: SDL would refuse the sizes.
+bool scaledClipped(int sw, int sh, const SoftRect& to, const SoftRect& clip, Steps& out) {
+  const double scaleW = double(to.w) / sw, scaleH = double(to.h) / sh;
+  double sx0 = 0, sy0 = 0, sx1 = sw, sy1 = sh;
+  double dx0 = to.x - clip.x, dx1 = dx0 + to.w, dy0 = to.y - clip.y, dy1 = dy0 + to.h;
+  if (dx0 < 0) {
+    sx0 -= dx0 / scaleW;
+    dx0 = 0;
+  }
+  if (dx1 > clip.w) {
+    sx1 -= (dx1 - clip.w) / scaleW;
+    dx1 = clip.w;
+  }
+  if (dy0 < 0) {
+    sy0 -= dy0 / scaleH;
+    dy0 = 0;
+  }
+  if (dy1 > clip.h) {
+    sy1 -= (dy1 - clip.h) / scaleH;
+    dy1 = clip.h;
+  }
+  dx0 += clip.x;
+  dx1 += clip.x;
+  dy0 += clip.y;
+  dy1 += clip.y;
+  SoftRect src{int(std::round(sx0)), int(std::round(sy0)), int(std::round(sx1 - sx0)), int(std::round(sy1 - sy0))};
+  SoftRect dst{int(std::round(dx0)), int(std::round(dy0)), int(std::round(dx1 - dx0)), int(std::round(dy1 - dy0))};
+  src = intersect({0, 0, sw, sh}, src);
+  dst = intersect(clip, dst);
+  if (dst.w <= 0 || dst.h <= 0 || src.w <= 0 || src.h <= 0) {
+    out.to = {};
+    return true;
+  }
+  if (src.w > 65535 || src.h > 65535 || dst.w > 65535 || dst.h > 65535) return false;
+  const std::uint32_t dx = (std::uint32_t(src.w) << 16) / std::uint32_t(dst.w),
+                      dy = (std::uint32_t(src.h) << 16) / std::uint32_t(dst.h);
+  out = {dst, (std::uint32_t(src.x) << 16) + dx / 2, dx, (std::uint32_t(src.y) << 16) + dy / 2, dy};
+  return true;
+}
+
+}  // namespace
+
+bool softCopy(const SoftPixels& source, bool abgr, const SoftPixels& target, const SoftRect* clip, float x, float y,
+              float w, float h, Rgba mod) {
+  const int sw = source.width, sh = source.height;
+  if (!source.pixels || !target.pixels || sw <= 0 || sh <= 0 || sw >= 32768 || sh >= 32768) return false;
+  constexpr float huge = 1 << 24;
+  for (float v : {x, y, w, h})
+    if (!std::isfinite(v) || std::fabs(v) > huge) return false;
+  // SDL_RenderCopyF draws nothing of a rect outside the surface (compared in
+  // floating point); that case and rects truncated to no area stay SDL's.
+  const float tw = float(target.width), th = float(target.height);
+  if (w <= 0 || h <= 0 || std::min(x + w, tw) <= std::max(x, 0.0f) || std::min(y + h, th) <= std::max(y, 0.0f))
+    return false;
+  const SoftRect to{int(x), int(y), int(w), int(h)};
+  if (to.w <= 0 || to.h <= 0) return false;
+
+  const SoftRect full{0, 0, target.width, target.height};
+  const SoftRect area = clip ? intersect(*clip, full) : full;
+  const bool modulated = mod.r != 255 || mod.g != 255 || mod.b != 255 || mod.a != 255;
+  Steps steps;
+  if (to.w == sw && to.h == sh) {
+    if (!modulated) return false;
+    if (area.w <= 0 || area.h <= 0) return true;
+    steps = unscaled(to.x, to.y, to.w, to.h, area);
+  } else if (to.x >= 0 && to.y >= 0 && to.x + to.w <= target.width && to.y + to.h <= target.height) {
+    if (area.w <= 0 || area.h <= 0) return true;
+    if (!scaledClipped(sw, sh, to, area, steps)) return false;
+  } else {
+    // SDL scales the whole source into a surface of the rect's size, then
+    // copies that unscaled and clipped; only with modulation does that copy
+    // blend as the scaled one does.
+    if (!modulated || to.w > 65535 || to.h > 65535 || std::int64_t(to.w) * to.h > (1 << 26)) return false;
+    if (area.w <= 0 || area.h <= 0) return true;
+    const Steps part = unscaled(to.x, to.y, to.w, to.h, area);
+    const std::uint32_t dx = (std::uint32_t(sw) << 16) / std::uint32_t(to.w),
+                        dy = (std::uint32_t(sh) << 16) / std::uint32_t(to.h);
+    steps = {part.to, dx / 2 + (part.x0 >> 16) * dx, dx, dy / 2 + (part.y0 >> 16) * dy, dy};
+  }
+  if (steps.to.w <= 0 || steps.to.h <= 0) return true;
+  const Mod m{mod.r, mod.g, mod.b, mod.a};
+  if (abgr)
+    run<true>(source, target, steps, m);
+  else
+    run<false>(source, target, steps, m);
+  return true;
+}
+
+}  // namespace tb
