@@ -231,15 +231,30 @@ struct RenderTarget::Impl {
     SDL_Rect bounds{0, 0, surface->w, surface->h};
     if (clipped && !SDL_IntersectRect(&bounds, &clip, &bounds)) return;
     if (!SDL_IntersectRect(&rect, &bounds, &rect) || SDL_LockSurface(surface) != 0) return;
+    // Each channel's result depends on that channel alone: one table of it
+    // per channel, in place, makes a pixel four look-ups. A run of equal
+    // pixels (a flat background) is worked out once.
     const std::uint32_t a = c.a, inva = 255 - a;
     const std::uint32_t r = c.r * a / 255, g = c.g * a / 255, b = c.b * a / 255;
+    std::uint32_t ta[256], tr[256], tg[256], tb[256];
+    for (std::uint32_t v = 0; v < 256; ++v) {
+      const std::uint32_t kept = inva * v / 255;
+      ta[v] = (kept + a) << 24;
+      tr[v] = (kept + r) << 16;
+      tg[v] = (kept + g) << 8;
+      tb[v] = kept + b;
+    }
     for (int y = rect.y; y < rect.y + rect.h; ++y) {
       auto* row = reinterpret_cast<std::uint32_t*>(static_cast<Uint8*>(surface->pixels) + y * surface->pitch) + rect.x;
+      std::uint32_t last = row[0],
+                    lastOut = ta[last >> 24] | tr[(last >> 16) & 0xFF] | tg[(last >> 8) & 0xFF] | tb[last & 0xFF];
       for (int x = 0; x < rect.w; ++x) {
         const std::uint32_t p = row[x];
-        const std::uint32_t pa = inva * (p >> 24) / 255 + a, pr = inva * ((p >> 16) & 0xFF) / 255 + r,
-                            pg = inva * ((p >> 8) & 0xFF) / 255 + g, pb = inva * (p & 0xFF) / 255 + b;
-        row[x] = (pa << 24) | (pr << 16) | (pg << 8) | pb;
+        if (p != last) {
+          last = p;
+          lastOut = ta[p >> 24] | tr[(p >> 16) & 0xFF] | tg[(p >> 8) & 0xFF] | tb[p & 0xFF];
+        }
+        row[x] = lastOut;
       }
     }
     SDL_UnlockSurface(surface);
@@ -434,6 +449,7 @@ bool RenderTarget::resize(int w, int h) {
   impl_->shared.clear();
   impl_->texts.clear();
   impl_->dot = {};
+  impl_->textureFormats.clear();
   SDL_DestroyRenderer(impl_->renderer);
   SDL_FreeSurface(impl_->surface);
   impl_->surface = s;

@@ -23,29 +23,42 @@ struct Mod {
   std::uint32_t r, g, b, a;
 };
 
+// x / 255, exact for the products of two channels (x <= 65534).
+inline std::uint32_t div255(std::uint32_t x) { return (x + 1 + (x >> 8)) >> 8; }
+
+// The same in each 16-bit lane of four: a pixel spread out as 0x00AA00RR00GG00BB,
+// each lane a product of two channels (which leaves room for the sum).
+constexpr std::uint64_t lanes = 0x00FF00FF00FF00FFull;
+inline std::uint64_t div255Lanes(std::uint64_t x) {
+  return ((x + 0x0001000100010001ull + ((x >> 8) & lanes)) >> 8) & lanes;
+}
+inline std::uint64_t spread(std::uint32_t p) {
+  return (std::uint64_t(p & 0xFF000000u) << 24) | (std::uint64_t(p & 0xFF0000u) << 16) |
+         (std::uint64_t(p & 0xFF00u) << 8) | (p & 0xFFu);
+}
+inline std::uint32_t pack(std::uint64_t v) {
+  return std::uint32_t(((v >> 24) & 0xFF000000u) | ((v >> 16) & 0xFF0000u) | ((v >> 8) & 0xFF00u) | (v & 0xFFu));
+}
+
 // One source pixel over one target pixel, as SDL's generated blitters blend
 // (SDL_blit_auto.c): modulated, premultiplied and blended with truncating
-// divisions by 255. A pixel that modulates to alpha 0 leaves the target as it
-// is, which the same arithmetic also gives.
-template <bool Abgr>
+// divisions by 255. A modulation by 255 changes nothing and is left out; a
+// pixel that modulates to alpha 0 leaves the target as it is, which the same
+// arithmetic also gives.
+template <bool Abgr, bool ColourMod, bool AlphaMod>
 inline void over(std::uint32_t s, std::uint32_t& d, const Mod& m) {
-  std::uint32_t sa = (s >> 24) * m.a / 255;
+  const std::uint32_t sa = AlphaMod ? div255((s >> 24) * m.a) : s >> 24;
   if (sa == 0) return;
-  std::uint32_t sr = Abgr ? s & 0xFF : (s >> 16) & 0xFF, sg = (s >> 8) & 0xFF, sb = Abgr ? (s >> 16) & 0xFF : s & 0xFF;
-  sr = sr * m.r / 255;
-  sg = sg * m.g / 255;
-  sb = sb * m.b / 255;
+  if (Abgr) s = (s & 0xFF00FF00u) | ((s >> 16) & 0xFFu) | ((s & 0xFFu) << 16);
+  if (ColourMod)
+    s = (div255(((s >> 16) & 0xFF) * m.r) << 16) | (div255(((s >> 8) & 0xFF) * m.g) << 8) | div255((s & 0xFF) * m.b);
   if (sa == 255) {
-    d = 0xFF000000u | (sr << 16) | (sg << 8) | sb;
+    d = 0xFF000000u | s;
     return;
   }
-  sr = sr * sa / 255;
-  sg = sg * sa / 255;
-  sb = sb * sa / 255;
-  const std::uint32_t inv = 255 - sa;
-  const std::uint32_t da = sa + inv * (d >> 24) / 255, dr = sr + inv * ((d >> 16) & 0xFF) / 255,
-                      dg = sg + inv * ((d >> 8) & 0xFF) / 255, db = sb + inv * (d & 0xFF) / 255;
-  d = (da << 24) | (dr << 16) | (dg << 8) | db;
+  const std::uint64_t src = div255Lanes((spread(s) & 0xFFFFFFFFFFFFull) * sa),
+                      dst = div255Lanes(spread(d) * (255 - sa));
+  d = pack(src + dst + (std::uint64_t(sa) << 48));
 }
 
 // Target rect `to` (within the surface) from source columns and rows stepped
@@ -56,7 +69,7 @@ struct Steps {
   std::uint32_t x0, dx, y0, dy;
 };
 
-template <bool Abgr>
+template <bool Abgr, bool ColourMod, bool AlphaMod>
 void run(const SoftPixels& source, const SoftPixels& target, const Steps& s, const Mod& m) {
   auto* const srcBase = reinterpret_cast<const std::uint8_t*>(source.pixels);
   auto* const dstBase = reinterpret_cast<std::uint8_t*>(target.pixels);
@@ -67,7 +80,7 @@ void run(const SoftPixels& source, const SoftPixels& target, const Steps& s, con
     auto* dst =
         reinterpret_cast<std::uint32_t*>(dstBase + static_cast<std::ptrdiff_t>(s.to.y + j) * target.pitch) + s.to.x;
     std::uint32_t px = s.x0;
-    for (int i = 0; i < s.to.w; ++i, px += s.dx) over<Abgr>(src[px >> 16], dst[i], m);
+    for (int i = 0; i < s.to.w; ++i, px += s.dx) over<Abgr, ColourMod, AlphaMod>(src[px >> 16], dst[i], m);
   }
 }
 
@@ -173,10 +186,12 @@ bool softCopy(const SoftPixels& source, bool abgr, const SoftPixels& target, con
   }
   if (steps.to.w <= 0 || steps.to.h <= 0) return true;
   const Mod m{mod.r, mod.g, mod.b, mod.a};
-  if (abgr)
-    run<true>(source, target, steps, m);
-  else
-    run<false>(source, target, steps, m);
+  const bool colourMod = mod.r != 255 || mod.g != 255 || mod.b != 255, alphaMod = mod.a != 255;
+  using Run = void (*)(const SoftPixels&, const SoftPixels&, const Steps&, const Mod&);
+  static constexpr Run runs[8] = {run<false, false, false>, run<false, false, true>, run<false, true, false>,
+                                  run<false, true, true>,   run<true, false, false>, run<true, false, true>,
+                                  run<true, true, false>,   run<true, true, true>};
+  runs[(abgr ? 4 : 0) + (colourMod ? 2 : 0) + (alphaMod ? 1 : 0)](source, target, steps, m);
   return true;
 }
 
