@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 
 namespace tb {
 
@@ -42,23 +43,56 @@ inline std::uint32_t pack(std::uint64_t v) {
 
 // One source pixel over one target pixel, as SDL's generated blitters blend
 // (SDL_blit_auto.c): modulated, premultiplied and blended with truncating
-// divisions by 255. A modulation by 255 changes nothing and is left out; a
-// pixel that modulates to alpha 0 leaves the target as it is, which the same
-// arithmetic also gives.
-template <bool Abgr, bool ColourMod, bool AlphaMod>
-inline void over(std::uint32_t s, std::uint32_t& d, const Mod& m) {
-  const std::uint32_t sa = AlphaMod ? div255((s >> 24) * m.a) : s >> 24;
-  if (sa == 0) return;
+// divisions by 255. A modulation by 255 changes nothing and is left out. The
+// same arithmetic leaves the target as it is under alpha 0 and writes the
+// source under alpha 255, which are taken as shortcuts.
+template <bool AlphaMod>
+inline std::uint32_t alphaOf(std::uint32_t s, const Mod& m) {
+  return AlphaMod ? div255((s >> 24) * m.a) : s >> 24;
+}
+
+// The source pixel in the target's channel order, its colour modulated and
+// its alpha `sa`.
+template <bool Abgr, bool ColourMod>
+inline std::uint32_t prepared(std::uint32_t s, std::uint32_t sa, const Mod& m) {
   if (Abgr) s = (s & 0xFF00FF00u) | ((s >> 16) & 0xFFu) | ((s & 0xFFu) << 16);
   if (ColourMod)
     s = (div255(((s >> 16) & 0xFF) * m.r) << 16) | (div255(((s >> 8) & 0xFF) * m.g) << 8) | div255((s & 0xFF) * m.b);
-  if (sa == 255) {
-    d = 0xFF000000u | s;
-    return;
-  }
+  return (sa << 24) | (s & 0xFFFFFFu);
+}
+
+// Prepared `s` of alpha `sa` (neither 0 nor 255) over `d`.
+inline std::uint32_t blend(std::uint32_t s, std::uint32_t sa, std::uint32_t d) {
   const std::uint64_t src = div255Lanes((spread(s) & 0xFFFFFFFFFFFFull) * sa),
                       dst = div255Lanes(spread(d) * (255 - sa));
-  d = pack(src + dst + (std::uint64_t(sa) << 48));
+  return pack(src + dst + (std::uint64_t(sa) << 48));
+}
+
+// Two at once, in 16-bit vector lanes (memory order B, G, R, A of each
+// pixel); any alphas.
+using U8x8 = std::uint8_t __attribute__((vector_size(8)));
+using U16x8 = std::uint16_t __attribute__((vector_size(16)));
+inline void blend2(std::uint32_t s0, std::uint32_t sa0, std::uint32_t s1, std::uint32_t sa1, std::uint32_t* d) {
+  const std::uint32_t s[2] = {s0, s1};
+  U8x8 sb, db;
+  std::memcpy(&sb, s, 8);
+  std::memcpy(&db, d, 8);
+  const auto a0 = std::uint16_t(sa0), a1 = std::uint16_t(sa1), i0 = std::uint16_t(255 - sa0),
+             i1 = std::uint16_t(255 - sa1);
+  const U16x8 kept = {a0, a0, a0, 255, a1, a1, a1, 255}, under = {i0, i0, i0, i0, i1, i1, i1, i1};
+  U16x8 x = __builtin_convertvector(sb, U16x8) * kept, y = __builtin_convertvector(db, U16x8) * under;
+  x = (x + 1 + (x >> 8)) >> 8;
+  y = (y + 1 + (y >> 8)) >> 8;
+  const U8x8 out = __builtin_convertvector(x + y, U8x8);
+  std::memcpy(d, &out, 8);
+}
+
+template <bool Abgr, bool ColourMod, bool AlphaMod>
+inline void over(std::uint32_t s, std::uint32_t& d, const Mod& m) {
+  const std::uint32_t sa = alphaOf<AlphaMod>(s, m);
+  if (sa == 0) return;
+  s = prepared<Abgr, ColourMod>(s, sa, m);
+  d = sa == 255 ? s : blend(s, sa, d);
 }
 
 // Target rect `to` (within the surface) from source columns and rows stepped
@@ -80,7 +114,24 @@ void run(const SoftPixels& source, const SoftPixels& target, const Steps& s, con
     auto* dst =
         reinterpret_cast<std::uint32_t*>(dstBase + static_cast<std::ptrdiff_t>(s.to.y + j) * target.pitch) + s.to.x;
     std::uint32_t px = s.x0;
-    for (int i = 0; i < s.to.w; ++i, px += s.dx) over<Abgr, ColourMod, AlphaMod>(src[px >> 16], dst[i], m);
+    int i = 0;
+    for (; i + 1 < s.to.w; i += 2) {
+      std::uint32_t a = src[px >> 16];
+      px += s.dx;
+      std::uint32_t b = src[px >> 16];
+      px += s.dx;
+      const std::uint32_t aa = alphaOf<AlphaMod>(a, m), ba = alphaOf<AlphaMod>(b, m);
+      if ((aa | ba) == 0) continue;
+      a = prepared<Abgr, ColourMod>(a, aa, m);
+      b = prepared<Abgr, ColourMod>(b, ba, m);
+      if ((aa & ba) == 255) {
+        dst[i] = a;
+        dst[i + 1] = b;
+      } else {
+        blend2(a, aa, b, ba, dst + i);
+      }
+    }
+    if (i < s.to.w) over<Abgr, ColourMod, AlphaMod>(src[px >> 16], dst[i], m);
   }
 }
 
