@@ -212,17 +212,19 @@ bool KnifeBot::throwIsSafe(World& world, float turnPerFrame) {
 
   // Knives in the log: angle from straight below, distance of their centre from the log's.
   seeLog(*log);
+  // The gap test first: it is cheap and turns most frames down before the
+  // sweep below. `here` is the nearest knife to the impact point at the moment
+  // of impact, measured as the knives are listed.
   stuck_.clear();
-  knives_.clear();  // angles at the moment of impact
+  float here = 180;
   for (const OnLog& k : onLog_) {
     if (!k.knife) continue;
-    stuck_.push_back({wrapDegrees(k.angle + logAngle_) - impactAngle, k.distance});
-    knives_.push_back(stuck_.back().angle + impactAngle + turnUntilImpact);
+    const float angle = wrapDegrees(k.angle + logAngle_) - impactAngle;
+    stuck_.push_back({angle, k.distance});
+    const float atImpact = angle + impactAngle + turnUntilImpact;
+    here = std::min(here, std::fabs(wrapDegrees(atImpact - impactAngle)));
   }
-  // The gap test first: it is cheap and turns most frames down before the sweep below.
-  if (!knives_.empty()) {
-    float here = 180;
-    for (float a : knives_) here = std::min(here, std::fabs(wrapDegrees(a - impactAngle)));
+  if (!stuck_.empty()) {
     if (here < safeDistance) return false;
     // Aim near the middle of the widest gap, so that later knives still find room;
     // a log that hardly turns is taken as it comes after a while.
