@@ -213,23 +213,24 @@ bool KnifeBot::throwIsSafe(World& world, float turnPerFrame) {
   // Knives in the log: angle from straight below, distance of their centre from the log's.
   seeLog(*log);
   // The gap test first: it is cheap and turns most frames down before the
-  // sweep below. `here` is the nearest knife to the impact point at the moment
-  // of impact, measured as the knives are listed.
-  stuck_.clear();
+  // sweep below, most of them at the first knife near the impact point.
+  // `here` is the nearest knife to that point at the moment of impact.
   float here = 180;
+  bool anyKnife = false;
   for (const OnLog& k : onLog_) {
     if (!k.knife) continue;
+    anyKnife = true;
     const float angle = wrapDegrees(k.angle + logAngle_) - impactAngle;
-    stuck_.push_back({angle, k.distance});
     const float atImpact = angle + impactAngle + turnUntilImpact;
     here = std::min(here, std::fabs(wrapDegrees(atImpact - impactAngle)));
-  }
-  if (!stuck_.empty()) {
     if (here < safeDistance) return false;
-    // Aim near the middle of the widest gap, so that later knives still find room;
-    // a log that hardly turns is taken as it comes after a while.
-    if (!(now - waitingSince_ > patience || here >= widestHalfGap_ - gapSlack)) return false;
   }
+  // Aim near the middle of the widest gap, so that later knives still find room;
+  // a log that hardly turns is taken as it comes after a while.
+  if (anyKnife && !(now - waitingSince_ > patience || here >= widestHalfGap_ - gapSlack)) return false;
+  stuck_.clear();
+  for (const OnLog& k : onLog_)
+    if (k.knife) stuck_.push_back({wrapDegrees(k.angle + logAngle_) - impactAngle, k.distance});
   // A knife in the log sweeps through the thrown knife's path before it reaches the rim
   // when the log turns fast: follow both, frame by frame, over the flight.
   const float knifeHalfWidth = 0.3f;
