@@ -37,6 +37,11 @@ const std::string& Store::getText(std::string_view key) const {
   return kEmpty;
 }
 
+bool Store::holdsText(std::string_view key, std::string_view value) const {
+  const Entry* e = present(key);
+  return e && e->kind == Kind::Text && e->text == value;
+}
+
 Store::Entry& Store::touch(std::string_view key) {
   auto it = entries_.find(key);
   if (it == entries_.end()) it = entries_.emplace(std::string(key), Entry{}).first;

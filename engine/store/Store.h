@@ -30,6 +30,10 @@ class Store {
   std::int32_t getInt(std::string_view key) const;
   // Valid until the store next changes.
   const std::string& getText(std::string_view key) const;
+  // Whether `key` holds exactly the text `value`: a check, not a read, so a
+  // value of the other kind is not logged. Lets a caller that would write the
+  // same text every frame leave the key (and the disk) alone.
+  bool holdsText(std::string_view key, std::string_view value) const;
   void setInt(std::string_view key, std::int32_t value);
   void setText(std::string_view key, std::string_view value);
   void deleteKey(std::string_view key);

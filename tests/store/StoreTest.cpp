@@ -69,6 +69,28 @@ TEST_F(StoreOps, AValueOfTheOtherKindReadsAsAbsentAndIsLoggedOnce) {
   EXPECT_EQ(store.getText("Coins"), "many");  // the right kind still reads
 }
 
+TEST_F(StoreOps, HoldsTextChecksKindAndValueWithoutLoggingOrChanging) {
+  store.setText("T", "2026-01-02T03:04:05.0000000Z");
+  store.setInt("N", 4);
+  store.setText("Gone", "x");
+  store.deleteKey("Gone");
+  WriteBatch batch;
+  store.takeChanges(batch);
+  struct Case {
+    const char* key;
+    const char* value;
+    bool holds;
+  };
+  for (const Case& c :
+       {Case{"T", "2026-01-02T03:04:05.0000000Z", true}, Case{"T", "2026-01-02T03:04:05.0000001Z", false},
+        Case{"T", "", false}, Case{"N", "4", false}, Case{"Gone", "x", false}, Case{"Missing", "", false}})
+    EXPECT_EQ(store.holdsText(c.key, c.value), c.holds) << c.key << " " << c.value;
+  EXPECT_FALSE(store.changed());
+  EXPECT_EQ(logCount("store:"), 0);
+  store.deleteAll();
+  EXPECT_FALSE(store.holdsText("T", "2026-01-02T03:04:05.0000000Z"));
+}
+
 TEST_F(StoreOps, ChangesAreTakenOncePerKeyWithDeletesAndAWipeFirst) {
   store.setInt("A", 1);
   store.setInt("A", 2);
