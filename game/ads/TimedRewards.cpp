@@ -53,7 +53,17 @@ void TimedRewards::update() {
 }
 
 // The moment the running countdown started, so that a restart resumes it.
-void TimedRewards::saveStart() { progress::setTimedRewardsTime(roundTripText(now + (timer - fullLength())).view()); }
+// While it runs, `now` and `timer` move by the same span each frame: the start
+// stays, and is formatted and written again only when it moved or the store no
+// longer holds it (a wipe, a delete, another writer).
+void TimedRewards::saveStart() {
+  const DateTime start = now + (timer - fullLength());
+  if (savedStartKnown_ && start == savedStart_ && progress::timedRewardsTimeIs(savedStartText_.view())) return;
+  savedStart_ = start;
+  savedStartText_ = roundTripText(start);
+  savedStartKnown_ = true;
+  progress::setTimedRewardsTime(savedStartText_.view());
+}
 
 void TimedRewards::ClaimReward(int rewardIdx) {
   const Reward* reward = GetReward(rewardIdx);

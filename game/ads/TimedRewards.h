@@ -42,6 +42,10 @@ class TimedRewards : public DailyRewardsCore<TimedRewards> {
   Routine Initialize();
   TimeSpan fullLength() const { return TimeSpan::fromSeconds(maxTime); }
   void saveStart();
+  // The start saveStart() wrote last, and its text.
+  DateTime savedStart_;
+  RoundTripText savedStartText_{};
+  bool savedStartKnown_ = false;
 };
 
 }  // namespace tb
