@@ -18,6 +18,7 @@ void Prefs::setInt(std::string_view key, std::int32_t value) { store().setInt(ke
 std::string Prefs::getText(std::string_view key) { return store().getText(key); }
 void Prefs::setText(std::string_view key, std::string_view value) { store().setText(key, value); }
 bool Prefs::holdsText(std::string_view key, std::string_view value) { return store().holdsText(key, value); }
+std::uint64_t Prefs::revision() { return store().revision(); }
 void Prefs::deleteKey(std::string_view key) { store().deleteKey(key); }
 void Prefs::deleteAll() { store().deleteAll(); }
 

@@ -18,6 +18,8 @@ class Prefs {
   static std::string getText(std::string_view key);
   static void setText(std::string_view key, std::string_view value);
   static bool holdsText(std::string_view key, std::string_view value);
+  // Store::revision() of the current world's store.
+  static std::uint64_t revision();
   static void deleteKey(std::string_view key);
   static void deleteAll();
 

@@ -91,6 +91,34 @@ TEST_F(StoreOps, HoldsTextChecksKindAndValueWithoutLoggingOrChanging) {
   EXPECT_FALSE(store.holdsText("T", "2026-01-02T03:04:05.0000000Z"));
 }
 
+TEST_F(StoreOps, TheRevisionGrowsAtEveryChangeOfAValueAndOnlyThen) {
+  std::uint64_t seen = store.revision();
+  auto grew = [&] {
+    const bool g = store.revision() > seen;
+    seen = store.revision();
+    return g;
+  };
+  store.loadInt("F", 1);
+  EXPECT_TRUE(grew()) << "a load";
+  store.setInt("A", 1);
+  EXPECT_TRUE(grew()) << "a set";
+  store.setText("B", "x");
+  EXPECT_TRUE(grew()) << "a set";
+  store.getInt("A");
+  store.getText("B");
+  store.getInt("B");  // the other kind: logged, not changed
+  EXPECT_FALSE(store.holdsText("A", "1"));
+  WriteBatch batch;
+  store.takeChanges(batch);
+  EXPECT_FALSE(grew()) << "reads and write-outs";
+  store.deleteKey("Missing");
+  EXPECT_FALSE(grew()) << "a delete of nothing";
+  store.deleteKey("A");
+  EXPECT_TRUE(grew()) << "a delete";
+  store.deleteAll();
+  EXPECT_TRUE(grew()) << "a wipe";
+}
+
 TEST_F(StoreOps, ChangesAreTakenOncePerKeyWithDeletesAndAWipeFirst) {
   store.setInt("A", 1);
   store.setInt("A", 2);
