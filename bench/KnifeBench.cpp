@@ -19,6 +19,7 @@
 // that stepped exactly once against one bare step.
 
 #include <box2d/box2d.h>
+#include <stdlib.h>
 
 #include <algorithm>
 #include <chrono>
@@ -44,8 +45,13 @@ int main(int argc, char** argv) {
   Log::setEcho(false);
 
   Options options;
-  const char* args[] = {"bench_knife", "--headless",          "--scene", "knife",       "--autoplay",
-                        "--data-dir",  "/tmp/tb-bench-knife", "--root",  TB_SOURCE_ROOT};
+  // A data dir of its own for each run, as a first start has it: a kept one
+  // would carry the last run's progress and reward timers into this one, and
+  // what the frame costs would depend on when the bench last ran.
+  std::string folder = "/tmp/bench_knife_XXXXXX";
+  const char* dataDir = mkdtemp(folder.data()) ? folder.c_str() : "/tmp/tb-bench-knife";
+  const char* args[] = {"bench_knife", "--headless", "--scene", "knife",       "--autoplay",
+                        "--data-dir",  dataDir,      "--root",  TB_SOURCE_ROOT};
   std::string error;
   if (!parseOptions(static_cast<int>(std::size(args)), args, options, error)) {
     std::fprintf(stderr, "%s\n", error.c_str());

@@ -212,22 +212,25 @@ bool KnifeBot::throwIsSafe(World& world, float turnPerFrame) {
 
   // Knives in the log: angle from straight below, distance of their centre from the log's.
   seeLog(*log);
-  stuck_.clear();
-  knives_.clear();  // angles at the moment of impact
+  // The gap test first: it is cheap and turns most frames down before the
+  // sweep below, most of them at the first knife near the impact point.
+  // `here` is the nearest knife to that point at the moment of impact.
+  float here = 180;
+  bool anyKnife = false;
   for (const OnLog& k : onLog_) {
     if (!k.knife) continue;
-    stuck_.push_back({wrapDegrees(k.angle + logAngle_) - impactAngle, k.distance});
-    knives_.push_back(stuck_.back().angle + impactAngle + turnUntilImpact);
-  }
-  // The gap test first: it is cheap and turns most frames down before the sweep below.
-  if (!knives_.empty()) {
-    float here = 180;
-    for (float a : knives_) here = std::min(here, std::fabs(wrapDegrees(a - impactAngle)));
+    anyKnife = true;
+    const float angle = wrapDegrees(k.angle + logAngle_) - impactAngle;
+    const float atImpact = angle + impactAngle + turnUntilImpact;
+    here = std::min(here, std::fabs(wrapDegrees(atImpact - impactAngle)));
     if (here < safeDistance) return false;
-    // Aim near the middle of the widest gap, so that later knives still find room;
-    // a log that hardly turns is taken as it comes after a while.
-    if (!(now - waitingSince_ > patience || here >= widestHalfGap_ - gapSlack)) return false;
   }
+  // Aim near the middle of the widest gap, so that later knives still find room;
+  // a log that hardly turns is taken as it comes after a while.
+  if (anyKnife && !(now - waitingSince_ > patience || here >= widestHalfGap_ - gapSlack)) return false;
+  stuck_.clear();
+  for (const OnLog& k : onLog_)
+    if (k.knife) stuck_.push_back({wrapDegrees(k.angle + logAngle_) - impactAngle, k.distance});
   // A knife in the log sweeps through the thrown knife's path before it reaches the rim
   // when the log turns fast: follow both, frame by frame, over the flight.
   const float knifeHalfWidth = 0.3f;

@@ -80,13 +80,11 @@ class KnifeBot : public Module {
   std::vector<OnLog> onLog_;
   float widestHalfGap_ = 0;  // of the knives in onLog_, half the widest gap between neighbours (degrees)
   // Knives in the log, kept between frames for their storage: angle from
-  // straight below and distance of their centre from the log's; and their
-  // angles at the moment of impact.
+  // straight below and distance of their centre from the log's.
   struct Stuck {
     float angle, distance;
   };
   std::vector<Stuck> stuck_;
-  std::vector<float> knives_;
 };
 
 }  // namespace tb

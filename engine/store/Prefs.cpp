@@ -17,6 +17,8 @@ std::int32_t Prefs::getInt(std::string_view key) { return store().getInt(key); }
 void Prefs::setInt(std::string_view key, std::int32_t value) { store().setInt(key, value); }
 std::string Prefs::getText(std::string_view key) { return store().getText(key); }
 void Prefs::setText(std::string_view key, std::string_view value) { store().setText(key, value); }
+bool Prefs::holdsText(std::string_view key, std::string_view value) { return store().holdsText(key, value); }
+std::uint64_t Prefs::revision() { return store().revision(); }
 void Prefs::deleteKey(std::string_view key) { store().deleteKey(key); }
 void Prefs::deleteAll() { store().deleteAll(); }
 

@@ -17,6 +17,9 @@ class Prefs {
   static void setInt(std::string_view key, std::int32_t value);
   static std::string getText(std::string_view key);
   static void setText(std::string_view key, std::string_view value);
+  static bool holdsText(std::string_view key, std::string_view value);
+  // Store::revision() of the current world's store.
+  static std::uint64_t revision();
   static void deleteKey(std::string_view key);
   static void deleteAll();
 

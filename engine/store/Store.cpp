@@ -37,7 +37,13 @@ const std::string& Store::getText(std::string_view key) const {
   return kEmpty;
 }
 
+bool Store::holdsText(std::string_view key, std::string_view value) const {
+  const Entry* e = present(key);
+  return e && e->kind == Kind::Text && e->text == value;
+}
+
 Store::Entry& Store::touch(std::string_view key) {
+  ++revision_;
   auto it = entries_.find(key);
   if (it == entries_.end()) it = entries_.emplace(std::string(key), Entry{}).first;
   if (!it->second.dirty) {
@@ -71,6 +77,7 @@ void Store::deleteAll() {
   entries_.clear();
   dirty_.clear();
   wiped_ = true;
+  ++revision_;
 }
 
 void Store::forEach(
@@ -90,6 +97,7 @@ void Store::loadInt(std::string_view key, std::int32_t value) {
   e.kind = Kind::Int;
   e.number = value;
   fileMayHoldRows_ = true;
+  ++revision_;
 }
 
 void Store::loadText(std::string_view key, std::string_view value) {
@@ -97,6 +105,7 @@ void Store::loadText(std::string_view key, std::string_view value) {
   e.kind = Kind::Text;
   e.text.assign(value);
   fileMayHoldRows_ = true;
+  ++revision_;
 }
 
 void Store::loadOther(std::string_view key, std::string_view what) {
@@ -104,6 +113,7 @@ void Store::loadOther(std::string_view key, std::string_view what) {
   e.kind = Kind::Other;
   e.text.assign(what);
   fileMayHoldRows_ = true;
+  ++revision_;
 }
 
 void Store::takeChanges(WriteBatch& batch) {

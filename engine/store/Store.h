@@ -30,6 +30,13 @@ class Store {
   std::int32_t getInt(std::string_view key) const;
   // Valid until the store next changes.
   const std::string& getText(std::string_view key) const;
+  // Whether `key` holds exactly the text `value`: a check, not a read, so a
+  // value of the other kind is not logged. Lets a caller that would write the
+  // same text every frame leave the key (and the disk) alone.
+  bool holdsText(std::string_view key, std::string_view value) const;
+  // Grows at every change of a value (a set, a delete, a wipe, a load from
+  // the file): while it holds, every key reads as it did.
+  std::uint64_t revision() const { return revision_; }
   void setInt(std::string_view key, std::int32_t value);
   void setText(std::string_view key, std::string_view value);
   void deleteKey(std::string_view key);
@@ -79,6 +86,7 @@ class Store {
   // rehashing, and a deleted entry stays in the map until its change is taken.
   std::vector<Map::value_type*> dirty_;
   bool wiped_ = false;
+  std::uint64_t revision_ = 0;
   // Whether the file may hold rows: a wipe of an empty store with an empty file
   // is no change, so a debug switch that wipes every frame costs no write-out.
   bool fileMayHoldRows_ = false;

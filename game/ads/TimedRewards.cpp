@@ -1,6 +1,7 @@
 #include "game/ads/TimedRewards.h"
 
 #include "engine/base/Log.h"
+#include "engine/store/Prefs.h"
 #include "game/ads/RewardCredit.h"
 #include "game/progress/Progress.h"
 
@@ -53,7 +54,26 @@ void TimedRewards::update() {
 }
 
 // The moment the running countdown started, so that a restart resumes it.
-void TimedRewards::saveStart() { progress::setTimedRewardsTime(roundTripText(now + (timer - fullLength())).view()); }
+// While it runs, `now` and `timer` move by the same span each frame: the start
+// stays, and is formatted and written again only when it moved or the store no
+// longer holds it (a wipe, a delete, another writer). While nothing in the
+// store changed since it was last written or seen there, it is not looked up.
+void TimedRewards::saveStart() {
+  const DateTime start = now + (timer - fullLength());
+  if (savedStartKnown_ && start == savedStart_) {
+    const std::uint64_t revision = Prefs::revision();
+    if (revision == savedRevision_) return;
+    if (progress::timedRewardsTimeIs(savedStartText_.view())) {
+      savedRevision_ = revision;
+      return;
+    }
+  }
+  savedStart_ = start;
+  savedStartText_ = roundTripText(start);
+  savedStartKnown_ = true;
+  progress::setTimedRewardsTime(savedStartText_.view());
+  savedRevision_ = Prefs::revision();
+}
 
 void TimedRewards::ClaimReward(int rewardIdx) {
   const Reward* reward = GetReward(rewardIdx);

@@ -9,6 +9,7 @@
 // game over. A saved start that cannot be used (not a round-trip date-time,
 // or later than now) is treated as absent: a full countdown.
 
+#include <cstdint>
 #include <vector>
 
 #include "game/ads/DailyRewardsCore.h"
@@ -42,6 +43,12 @@ class TimedRewards : public DailyRewardsCore<TimedRewards> {
   Routine Initialize();
   TimeSpan fullLength() const { return TimeSpan::fromSeconds(maxTime); }
   void saveStart();
+  // The start saveStart() wrote last, its text, and the store's revision
+  // when it last wrote or found it there.
+  DateTime savedStart_;
+  RoundTripText savedStartText_{};
+  bool savedStartKnown_ = false;
+  std::uint64_t savedRevision_ = 0;
 };
 
 }  // namespace tb

@@ -36,6 +36,7 @@ void setFirstTime(std::int32_t flag) { Prefs::setInt(keys::firstTime, flag); }
 
 std::string timedRewardsTime() { return Prefs::getText(keys::timedRewardsTime); }
 void setTimedRewardsTime(std::string_view isoTime) { Prefs::setText(keys::timedRewardsTime, isoTime); }
+bool timedRewardsTimeIs(std::string_view isoTime) { return Prefs::holdsText(keys::timedRewardsTime, isoTime); }
 void deleteTimedRewardsTime() { Prefs::deleteKey(keys::timedRewardsTime); }
 std::int32_t lastReward() { return Prefs::getInt(keys::lastReward); }
 void setLastReward(std::int32_t day) { Prefs::setInt(keys::lastReward, day); }

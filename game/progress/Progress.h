@@ -58,6 +58,7 @@ void setFirstTime(std::int32_t flag);
 // The reward timers. The times are date-time texts in the round-trip form.
 std::string timedRewardsTime();
 void setTimedRewardsTime(std::string_view isoTime);
+bool timedRewardsTimeIs(std::string_view isoTime);
 void deleteTimedRewardsTime();
 std::int32_t lastReward();
 void setLastReward(std::int32_t day);

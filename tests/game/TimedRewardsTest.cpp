@@ -47,6 +47,23 @@ TEST(TimedRewards, FirstRunCountsAFullLengthAndSavesItsStartEveryFrame) {
   EXPECT_EQ(events.canClaim, 1) << "announced once";
 }
 
+TEST(TimedRewards, TheSavedStartComesBackAfterAWipeADeleteOrAValueOfAnotherKind) {
+  TestWorld tw;
+  startClock(tw, "2026-12-23T10:00:00.0000000Z");
+  tw.build(timedRewardsJson(2));
+  tw.frames(4, 0.25f);
+  EXPECT_EQ(progress::timedRewardsTime(), "2026-12-23T10:00:00.2500000Z");
+  Prefs::deleteAll();
+  tw.frames(1, 0.25f);
+  EXPECT_EQ(progress::timedRewardsTime(), "2026-12-23T10:00:00.2500000Z");
+  progress::deleteTimedRewardsTime();
+  tw.frames(1, 0.25f);
+  EXPECT_EQ(progress::timedRewardsTime(), "2026-12-23T10:00:00.2500000Z");
+  Prefs::setInt("TimedRewardsTime", 3);  // another writer, another kind
+  tw.frames(1, 0.25f);
+  EXPECT_EQ(progress::timedRewardsTime(), "2026-12-23T10:00:00.2500000Z");
+}
+
 TEST(TimedRewards, ResumesFromTheSavedStartAndCountsWhilePaused) {
   TestWorld tw;
   startClock(tw, "2026-12-23T10:50:00.0000000Z");

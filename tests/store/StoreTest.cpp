@@ -69,6 +69,56 @@ TEST_F(StoreOps, AValueOfTheOtherKindReadsAsAbsentAndIsLoggedOnce) {
   EXPECT_EQ(store.getText("Coins"), "many");  // the right kind still reads
 }
 
+TEST_F(StoreOps, HoldsTextChecksKindAndValueWithoutLoggingOrChanging) {
+  store.setText("T", "2026-01-02T03:04:05.0000000Z");
+  store.setInt("N", 4);
+  store.setText("Gone", "x");
+  store.deleteKey("Gone");
+  WriteBatch batch;
+  store.takeChanges(batch);
+  struct Case {
+    const char* key;
+    const char* value;
+    bool holds;
+  };
+  for (const Case& c :
+       {Case{"T", "2026-01-02T03:04:05.0000000Z", true}, Case{"T", "2026-01-02T03:04:05.0000001Z", false},
+        Case{"T", "", false}, Case{"N", "4", false}, Case{"Gone", "x", false}, Case{"Missing", "", false}})
+    EXPECT_EQ(store.holdsText(c.key, c.value), c.holds) << c.key << " " << c.value;
+  EXPECT_FALSE(store.changed());
+  EXPECT_EQ(logCount("store:"), 0);
+  store.deleteAll();
+  EXPECT_FALSE(store.holdsText("T", "2026-01-02T03:04:05.0000000Z"));
+}
+
+TEST_F(StoreOps, TheRevisionGrowsAtEveryChangeOfAValueAndOnlyThen) {
+  std::uint64_t seen = store.revision();
+  auto grew = [&] {
+    const bool g = store.revision() > seen;
+    seen = store.revision();
+    return g;
+  };
+  store.loadInt("F", 1);
+  EXPECT_TRUE(grew()) << "a load";
+  store.setInt("A", 1);
+  EXPECT_TRUE(grew()) << "a set";
+  store.setText("B", "x");
+  EXPECT_TRUE(grew()) << "a set";
+  store.getInt("A");
+  store.getText("B");
+  store.getInt("B");  // the other kind: logged, not changed
+  EXPECT_FALSE(store.holdsText("A", "1"));
+  WriteBatch batch;
+  store.takeChanges(batch);
+  EXPECT_FALSE(grew()) << "reads and write-outs";
+  store.deleteKey("Missing");
+  EXPECT_FALSE(grew()) << "a delete of nothing";
+  store.deleteKey("A");
+  EXPECT_TRUE(grew()) << "a delete";
+  store.deleteAll();
+  EXPECT_TRUE(grew()) << "a wipe";
+}
+
 TEST_F(StoreOps, ChangesAreTakenOncePerKeyWithDeletesAndAWipeFirst) {
   store.setInt("A", 1);
   store.setInt("A", 2);
