@@ -71,6 +71,7 @@ bool addEngineModules(App& app, World& world, const Options& options) {
   {
     auto render = std::make_unique<RenderModule>();
     render->drawHeadless(options.drawHeadless);
+    render->keepRastersIn(dir);
     internals(world).addModule(std::move(render));
   }
   // 9. the input recording (--record, or beside --log), after every module that makes input

@@ -12,6 +12,7 @@
 #include "engine/gfx/DrawLayer.h"
 #include "engine/gfx/Painter.h"
 #include "engine/gfx/ParticleEffect.h"
+#include "engine/gfx/RasterDiskCache.h"
 #include "engine/gfx/RenderSettings.h"
 #include "engine/gfx/SpriteRenderer.h"
 #include "engine/gfx/WindowModule.h"
@@ -118,13 +119,26 @@ void RenderModule::install(World& world) {
   internals(world).setScreenCapture([this, &world](const std::string& file) { return capture(world, file); });
 }
 
+void RenderModule::keepRastersIn(const std::string& dataDir) {
+#ifdef __EMSCRIPTEN__
+  (void)dataDir;
+#else
+  disk_ = dataDir.empty() ? nullptr : std::make_shared<RasterDiskCache>(dataDir + "/rasters");
+#endif
+}
+
 void RenderModule::sceneLoaded(World& world) {
   install(world);
+  if (disk_) disk_->beginScene();
+  firstFramePending_ = true;
   // The scene before's texts go now, with the rest of it, not at the next draw.
   if (offscreen_) forgetRemovedTexts(world, *offscreen_);
   RenderTarget* drawn = nullptr;
   if (auto* window = world.findModule<WindowModule>())
-    if ((drawn = window->target())) forgetRemovedTexts(world, *drawn);
+    if ((drawn = window->target())) {
+      forgetRemovedTexts(world, *drawn);
+      drawn->useDiskCache(disk_);
+    }
   if (!drawn && drawHeadless_) drawn = offscreen(world);
   if (drawn) prefetch(world, *drawn);
   hiddenPending_ = true;
@@ -194,7 +208,10 @@ RenderTarget* RenderModule::offscreen(World& world) {
   const Screen& s = world.screen();
   if (!offscreen_) {
     offscreen_ = RenderTarget::offscreen(s.width, s.height, world.dataRoot());
-    if (offscreen_) renderSettings(world).apply(*offscreen_);
+    if (offscreen_) {
+      renderSettings(world).apply(*offscreen_);
+      offscreen_->useDiskCache(disk_);
+    }
   } else {
     offscreen_->resize(s.width, s.height);
   }
@@ -211,6 +228,11 @@ bool RenderModule::capture(World& world, const std::string& pngFile) {
 void RenderModule::drawFrame(World& world, RenderTarget& target) {
   buildFrame(world, target, list_);
   target.execute(list_);
+  // What the first frame rasterised is written out now, off this thread.
+  if (firstFramePending_) {
+    firstFramePending_ = false;
+    if (disk_) disk_->endScene();
+  }
   // Once the scene's first frame is out, the pictures of what it hides
   // (switched off, waiting to be shown or copied) are started on the
   // workers, at the sizes they have where they wait.

@@ -64,6 +64,7 @@ struct RenderTarget::Impl {
   PictureCache pictures;
   // Pictures being rasterised aside, by cache key, with what they are of.
   std::unique_ptr<RasterPool> pool;
+  std::shared_ptr<RasterDiskCache> disk;
   struct Aside {
     PictureCache::Choice choice;
     std::string file;
@@ -402,7 +403,7 @@ TextureInfo RenderTarget::picture(const PictureInfo& picture, int pictureId, int
       return {n.raster.texture, n.raster.width, n.raster.height};
     }
   ++RenderStats::rasterisations;
-  return m.keep(c, picture.file, rasteriseSvg(picture.bytes, c.raster.width, c.raster.height));
+  return m.keep(c, picture.file, rasteriseKept(picture.bytes, c.raster.width, c.raster.height, m.disk.get()));
 }
 
 void RenderTarget::useRasterWorkers(int workers) {
@@ -411,6 +412,12 @@ void RenderTarget::useRasterWorkers(int workers) {
   // What the old pool was at is made here, so that no job is lost.
   while (!m.aside.empty()) m.takeAside(m.aside.begin());
   m.pool = workers > 0 ? std::make_unique<RasterPool>(workers) : nullptr;
+  if (m.pool) m.pool->useDiskCache(m.disk);
+}
+
+void RenderTarget::useDiskCache(std::shared_ptr<RasterDiskCache> disk) {
+  impl_->disk = std::move(disk);
+  if (impl_->pool) impl_->pool->useDiskCache(impl_->disk);
 }
 
 bool RenderTarget::hasRasterWorkers() const { return impl_->pool != nullptr; }

@@ -1,0 +1,279 @@
+#include "engine/gfx/RasterDiskCache.h"
+
+#include <SDL.h>
+#include <SDL_image.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <cstring>
+#include <filesystem>
+#include <system_error>
+
+#if !defined(_WIN32)
+#include <unistd.h>
+#endif
+
+namespace tb {
+
+namespace fs = std::filesystem;
+
+namespace {
+
+constexpr char magic[8] = {'T', 'B', 'R', 'A', 'S', 'T', 'E', 'R'};
+constexpr int largestSide = 8192;
+
+// What a file starts with; the checksum covers this (with the checksum
+// field 0), the picture's text and the pixels.
+struct FileHeader {
+  char magic[8];
+  std::uint32_t formatVersion, sdlVersion, imageVersion;
+  std::int32_t w, h, surfaceW, surfaceH;
+  std::uint32_t pixelFormat, svgBytes, pad[3];
+  std::uint64_t checksum;
+};
+static_assert(sizeof(FileHeader) == 64, "a fixed layout");
+
+std::uint32_t sdlVersion() {
+  SDL_version v;
+  SDL_GetVersion(&v);
+  return std::uint32_t(v.major) << 16 | std::uint32_t(v.minor) << 8 | v.patch;
+}
+
+std::uint32_t imageVersion() {
+  const SDL_version* v = IMG_Linked_Version();
+  return std::uint32_t(v->major) << 16 | std::uint32_t(v->minor) << 8 | v->patch;
+}
+
+// A 64-bit hash of a block, chained through `seed` (the rounds of xxHash64,
+// on four lanes so that a few megabytes of pixels sum in well under a
+// millisecond).
+constexpr std::uint64_t P1 = 0x9E3779B185EBCA87ull, P2 = 0xC2B2AE3D27D4EB4Full, P3 = 0x165667B19E3779F9ull;
+std::uint64_t rotl(std::uint64_t x, int r) { return (x << r) | (x >> (64 - r)); }
+std::uint64_t round(std::uint64_t acc, std::uint64_t in) { return rotl(acc + in * P2, 31) * P1; }
+
+std::uint64_t hashBlock(const void* data, std::size_t n, std::uint64_t seed) {
+  const auto* p = static_cast<const std::uint8_t*>(data);
+  std::uint64_t lane[4] = {seed + P1 + P2, seed + P2, seed, seed - P1};
+  std::size_t i = 0;
+  for (; i + 32 <= n; i += 32)
+    for (int k = 0; k < 4; ++k) {
+      std::uint64_t w;
+      std::memcpy(&w, p + i + 8 * k, 8);
+      lane[k] = round(lane[k], w);
+    }
+  std::uint64_t h = rotl(lane[0], 1) + rotl(lane[1], 7) + rotl(lane[2], 12) + rotl(lane[3], 18);
+  for (std::uint64_t l : lane) h = (h ^ round(0, l)) * P1 + P3;
+  h += n;
+  for (; i < n; ++i) h = rotl(h ^ (p[i] * P3), 11) * P1;
+  h ^= h >> 33;
+  h *= P2;
+  h ^= h >> 29;
+  return h;
+}
+
+std::uint64_t checksumOf(FileHeader header, const std::string& svg, const void* pixels, std::size_t bytes) {
+  header.checksum = 0;
+  std::uint64_t h = hashBlock(&header, sizeof header, 0);
+  h = hashBlock(svg.data(), svg.size(), h);
+  return hashBlock(pixels, bytes, h);
+}
+
+FileHeader expectedHeader(const std::string& svg, int w, int h) {
+  FileHeader e{};
+  std::memcpy(e.magic, magic, sizeof magic);
+  e.formatVersion = RasterDiskCache::formatVersion;
+  e.sdlVersion = sdlVersion();
+  e.imageVersion = imageVersion();
+  e.w = w;
+  e.h = h;
+  e.svgBytes = static_cast<std::uint32_t>(svg.size());
+  return e;
+}
+
+}  // namespace
+
+RasterDiskCache::RasterDiskCache(std::string folder, std::size_t budgetBytes)
+    : folder_(std::move(folder)), budget_(budgetBytes) {}
+
+RasterDiskCache::~RasterDiskCache() {
+  {
+    std::lock_guard lock(mutex_);
+    stop_ = true;
+  }
+  wake_.notify_all();
+  if (writer_.joinable()) writer_.join();
+}
+
+std::string RasterDiskCache::fileFor(const std::string& svg, int w, int h) const {
+  char name[64];
+  std::snprintf(name, sizeof name, "%016llx-%dx%d.raster",
+                static_cast<unsigned long long>(hashBlock(svg.data(), svg.size(), 0)), w, h);
+  return folder_ + "/" + name;
+}
+
+bool RasterDiskCache::has(const std::string& svg, int w, int h) const {
+  std::error_code ec;
+  return fs::is_regular_file(fileFor(svg, w, h), ec);
+}
+
+SDL_Surface* RasterDiskCache::load(const std::string& svg, int w, int h) const {
+  std::FILE* f = std::fopen(fileFor(svg, w, h).c_str(), "rb");
+  if (!f) return nullptr;
+  FileHeader got{};
+  const FileHeader want = expectedHeader(svg, w, h);
+  SDL_Surface* s = nullptr;
+  std::string text;
+  bool ok = std::fread(&got, sizeof got, 1, f) == 1 && std::memcmp(got.magic, want.magic, sizeof magic) == 0 &&
+            got.formatVersion == want.formatVersion && got.sdlVersion == want.sdlVersion &&
+            got.imageVersion == want.imageVersion && got.w == w && got.h == h && got.svgBytes == want.svgBytes &&
+            got.surfaceW > 0 && got.surfaceH > 0 && got.surfaceW <= largestSide && got.surfaceH <= largestSide &&
+            SDL_BYTESPERPIXEL(got.pixelFormat) == 4 && !SDL_ISPIXELFORMAT_FOURCC(got.pixelFormat);
+  if (ok) {
+    text.resize(got.svgBytes);
+    ok = std::fread(text.data(), 1, text.size(), f) == text.size() && text == svg;
+  }
+  if (ok) {
+    s = SDL_CreateRGBSurfaceWithFormat(0, got.surfaceW, got.surfaceH, 32, got.pixelFormat);
+    ok = s && s->pitch == s->w * 4;
+  }
+  if (ok) {
+    const std::size_t bytes = std::size_t(s->pitch) * std::size_t(s->h);
+    ok = std::fread(s->pixels, 1, bytes, f) == bytes && std::fgetc(f) == EOF &&
+         checksumOf(got, text, s->pixels, bytes) == got.checksum;
+  }
+  std::fclose(f);
+  if (!ok && s) {
+    SDL_FreeSurface(s);
+    s = nullptr;
+  }
+  return s;
+}
+
+void RasterDiskCache::save(const std::string& svg, int w, int h, const SDL_Surface* made) {
+  if (!made || made->format->BytesPerPixel != 4 || made->pitch != made->w * 4) return;
+  {
+    std::lock_guard lock(mutex_);
+    if (!saving_) return;
+  }
+  Entry e;
+  e.file = fileFor(svg, w, h);
+  e.svg = svg;
+  e.w = w;
+  e.h = h;
+  e.surfaceW = made->w;
+  e.surfaceH = made->h;
+  e.format = made->format->format;
+  const auto* px = static_cast<const std::uint8_t*>(made->pixels);
+  e.pixels.assign(px, px + std::size_t(made->pitch) * std::size_t(made->h));
+  std::lock_guard lock(mutex_);
+  queue_.push_back(std::move(e));
+}
+
+void RasterDiskCache::beginScene() {
+  std::lock_guard lock(mutex_);
+  saving_ = true;
+  held_ = true;
+}
+
+void RasterDiskCache::endScene() {
+  {
+    std::lock_guard lock(mutex_);
+    saving_ = false;
+    held_ = false;
+    if (queue_.empty()) return;
+#ifdef __EMSCRIPTEN__
+    // No threads: written here, after the frame.
+    while (!queue_.empty()) {
+      writeOut(queue_.front());
+      queue_.pop_front();
+    }
+    return;
+#else
+    if (!writer_.joinable()) writer_ = std::thread([this] { work(); });
+#endif
+  }
+  wake_.notify_all();
+}
+
+bool RasterDiskCache::saving() const {
+  std::lock_guard lock(mutex_);
+  return saving_;
+}
+
+void RasterDiskCache::drain() {
+  std::unique_lock lock(mutex_);
+  idle_.wait(lock, [this] { return held_ || (queue_.empty() && !writing_); });
+}
+
+void RasterDiskCache::work() {
+  std::unique_lock lock(mutex_);
+  for (;;) {
+    wake_.wait(lock, [this] { return stop_ || (!held_ && !queue_.empty()); });
+    if (held_ || queue_.empty()) {
+      queue_.clear();  // stopping with saves never let out
+      idle_.notify_all();
+      return;
+    }
+    Entry e = std::move(queue_.front());
+    queue_.pop_front();
+    writing_ = true;
+    lock.unlock();
+    writeOut(e);
+    lock.lock();
+    writing_ = false;
+    idle_.notify_all();
+  }
+}
+
+void RasterDiskCache::writeOut(Entry& e) {
+  std::error_code ec;
+  fs::create_directories(folder_, ec);
+  FileHeader header = expectedHeader(e.svg, e.w, e.h);
+  header.surfaceW = e.surfaceW;
+  header.surfaceH = e.surfaceH;
+  header.pixelFormat = e.format;
+  header.checksum = checksumOf(header, e.svg, e.pixels.data(), e.pixels.size());
+  // Written aside and renamed over, so that a reader (another run) never
+  // sees half a file under the entry's name.
+#if defined(_WIN32)
+  const std::string part = e.file + ".part";
+#else
+  const std::string part = e.file + "." + std::to_string(getpid()) + ".part";
+#endif
+  std::FILE* f = std::fopen(part.c_str(), "wb");
+  if (!f) return;
+  bool ok = std::fwrite(&header, sizeof header, 1, f) == 1 &&
+            std::fwrite(e.svg.data(), 1, e.svg.size(), f) == e.svg.size() &&
+            std::fwrite(e.pixels.data(), 1, e.pixels.size(), f) == e.pixels.size();
+  ok = std::fclose(f) == 0 && ok;
+  if (ok) fs::rename(part, e.file, ec);
+  if (!ok || ec) fs::remove(part, ec);
+  trim();
+}
+
+void RasterDiskCache::trim() {
+  struct Kept {
+    fs::path path;
+    fs::file_time_type time;
+    std::uintmax_t bytes;
+  };
+  std::vector<Kept> files;
+  std::uintmax_t total = 0;
+  std::error_code ec;
+  for (fs::directory_iterator it(folder_, ec), end; !ec && it != end; it.increment(ec)) {
+    std::error_code e2;
+    if (!it->is_regular_file(e2)) continue;
+    Kept k{it->path(), it->last_write_time(e2), it->file_size(e2)};
+    if (e2) continue;
+    total += k.bytes;
+    files.push_back(std::move(k));
+  }
+  if (total <= budget_) return;
+  std::sort(files.begin(), files.end(), [](const Kept& a, const Kept& b) { return a.time < b.time; });
+  for (const Kept& k : files) {
+    if (total <= budget_) break;
+    if (fs::remove(k.path, ec)) total -= k.bytes;
+  }
+}
+
+}  // namespace tb
