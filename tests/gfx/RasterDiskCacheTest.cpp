@@ -1,0 +1,180 @@
+// Rasters kept on disk: what is read back is what the rasteriser makes, bit
+// for bit (whole or in bands, on the drawing thread or the workers); a file
+// that is not sound is never used, and is made again; saves wait for the
+// scene's first frame; the folder stays within its budget.
+
+#include <SDL.h>
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "engine/gfx/RasterDiskCache.h"
+#include "engine/gfx/RasterPool.h"
+#include "engine/gfx/SvgBands.h"
+#include "engine/io/Json.h"
+#include "tests/support/TestWorld.h"
+
+namespace tb::test {
+namespace {
+
+namespace fs = std::filesystem;
+
+std::string art(int w, int h, const char* fill = "#e04020") {
+  const std::string W = std::to_string(w), H = std::to_string(h);
+  return "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"" + W + "\" height=\"" + H + "\"><circle cx=\"" +
+         std::to_string(w / 2) + "\" cy=\"" + std::to_string(h / 2) + "\" r=\"" + std::to_string(std::min(w, h) / 3) +
+         "\" fill=\"" + fill + "\" stroke=\"#203040\" stroke-width=\"3\" opacity=\"0.7\"/></svg>";
+}
+
+std::string backdrop() {
+  std::string svg;
+  readTextFile(TB_SOURCE_ROOT "/assets/sprites/juice/bg.svg", svg);
+  return svg;
+}
+
+bool samePixels(SDL_Surface* a, SDL_Surface* b) {
+  if (!a || !b || a->w != b->w || a->h != b->h || a->format->format != b->format->format) return false;
+  for (int y = 0; y < a->h; ++y)
+    if (std::memcmp(static_cast<const Uint8*>(a->pixels) + y * a->pitch,
+                    static_cast<const Uint8*>(b->pixels) + y * b->pitch, std::size_t(a->w) * 4) != 0)
+      return false;
+  return true;
+}
+
+// Saves `svg` at w x h as a scene's first frame would, and waits for the file.
+void keep(RasterDiskCache& disk, const std::string& svg, int w, int h) {
+  disk.beginScene();
+  SDL_Surface* s = rasteriseKept(svg, w, h, &disk);
+  disk.endScene();
+  disk.drain();
+  SDL_FreeSurface(s);
+}
+
+std::vector<char> bytesOf(const std::string& file) {
+  std::ifstream in(file, std::ios::binary);
+  return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+void writeBytes(const std::string& file, const std::vector<char>& bytes) {
+  std::ofstream(file, std::ios::binary | std::ios::trunc).write(bytes.data(), std::streamsize(bytes.size()));
+}
+
+TEST(RasterDiskCache, WhatIsReadBackIsTheRasterisersPixelsBitForBit) {
+  TempDir dir;
+  RasterDiskCache disk(dir.file("rasters"));
+  struct Case {
+    std::string svg;
+    int w, h;
+  };
+  // The backdrop as a start draws it (rasterised in bands), a small picture
+  // (whole), one sized by its width alone.
+  const std::vector<Case> cases = {{backdrop(), 609, 1024}, {art(60, 90), 54, 81}, {art(300, 120), 151, 0}};
+  ASSERT_FALSE(planBands(cases[0].svg, 609, 1024).bands.empty());
+  for (const Case& c : cases) {
+    EXPECT_FALSE(disk.has(c.svg, c.w, c.h));
+    EXPECT_EQ(disk.load(c.svg, c.w, c.h), nullptr) << "nothing kept yet";
+    keep(disk, c.svg, c.w, c.h);
+    ASSERT_TRUE(disk.has(c.svg, c.w, c.h)) << c.w;
+    SDL_Surface* made = rasteriseSvg(c.svg, c.w, c.h);
+    SDL_Surface* read = disk.load(c.svg, c.w, c.h);
+    EXPECT_TRUE(samePixels(made, read)) << c.w << " x " << c.h;
+    SDL_FreeSurface(made);
+    SDL_FreeSurface(read);
+  }
+  // The workers read it back too, as one job, with the same pixels.
+  RasterPool pool(2);
+  pool.useDiskCache(std::shared_ptr<RasterDiskCache>(&disk, [](RasterDiskCache*) {}));
+  pool.submit(1, cases[0].svg, 609, 1024);
+  SDL_Surface* aside = pool.take(1);
+  SDL_Surface* made = rasteriseSvg(cases[0].svg, 609, 1024);
+  EXPECT_TRUE(samePixels(aside, made));
+  SDL_FreeSurface(aside);
+  SDL_FreeSurface(made);
+}
+
+TEST(RasterDiskCache, AFileThatIsNotSoundIsNotUsedAndIsMadeAgain) {
+  TempDir dir;
+  RasterDiskCache disk(dir.file("rasters"));
+  const std::string svg = art(80, 80), other = art(80, 80, "#20e040");
+  keep(disk, svg, 80, 80);
+  const std::string file = disk.fileFor(svg, 80, 80);
+  const std::vector<char> sound = bytesOf(file);
+  ASSERT_GT(sound.size(), 64u + svg.size());
+  const std::size_t pixels = 64 + svg.size();
+  struct Case {
+    const char* what;
+    std::function<void(std::vector<char>&)> spoil;
+  };
+  const std::vector<Case> cases = {
+      {"empty", [](std::vector<char>& b) { b.clear(); }},
+      {"short of its last pixel", [](std::vector<char>& b) { b.resize(b.size() - 4); }},
+      {"short of its header", [](std::vector<char>& b) { b.resize(40); }},
+      {"a byte more", [](std::vector<char>& b) { b.push_back(0); }},
+      {"a pixel changed", [&](std::vector<char>& b) { b[pixels + 4 * 80 * 40 + 160] ^= 1; }},
+      {"the text changed", [](std::vector<char>& b) { b[64 + 10] ^= 1; }},
+      {"another format version", [](std::vector<char>& b) { b[8] ^= 1; }},
+      {"another surface size", [](std::vector<char>& b) { b[8 + 4 * 5] ^= 1; }},
+      {"the checksum changed", [](std::vector<char>& b) { b[63] ^= 1; }},
+  };
+  SDL_Surface* made = rasteriseSvg(svg, 80, 80);
+  for (const Case& c : cases) {
+    std::vector<char> bad = sound;
+    c.spoil(bad);
+    writeBytes(file, bad);
+    EXPECT_EQ(disk.load(svg, 80, 80), nullptr) << c.what;
+    keep(disk, svg, 80, 80);  // rasterised, and saved again
+    SDL_Surface* read = disk.load(svg, 80, 80);
+    EXPECT_TRUE(samePixels(made, read)) << c.what << ": made again";
+    SDL_FreeSurface(read);
+  }
+  SDL_FreeSurface(made);
+  // Another picture whose file bears this one's name (the same name hash).
+  keep(disk, other, 80, 80);
+  fs::copy_file(disk.fileFor(other, 80, 80), file, fs::copy_options::overwrite_existing);
+  EXPECT_EQ(disk.load(svg, 80, 80), nullptr) << "another picture's pixels";
+  // A size the file was not made at.
+  fs::copy_file(disk.fileFor(other, 80, 80), disk.fileFor(other, 81, 80));
+  EXPECT_EQ(disk.load(other, 81, 80), nullptr);
+}
+
+TEST(RasterDiskCache, SavesWaitForTheFirstFrameAndTheFolderKeepsItsBudget) {
+  TempDir dir;
+  const std::string svg = art(100, 100);
+  const std::size_t entry = 64 + svg.size() + 100 * 100 * 4;
+  RasterDiskCache disk(dir.file("rasters"), 3 * entry);
+  SDL_FreeSurface(rasteriseKept(svg, 100, 100, &disk));
+  disk.drain();
+  EXPECT_FALSE(disk.has(svg, 100, 100)) << "outside a scene's first frame nothing is saved";
+  disk.beginScene();
+  SDL_FreeSurface(rasteriseKept(svg, 100, 100, &disk));
+  disk.drain();
+  EXPECT_FALSE(disk.has(svg, 100, 100)) << "held until the frame is drawn";
+  disk.endScene();
+  disk.drain();
+  EXPECT_TRUE(disk.has(svg, 100, 100));
+  for (int i = 0; i < 6; ++i) keep(disk, art(100 + i, 100), 100, 100);
+  std::uintmax_t total = 0;
+  int files = 0;
+  for (const auto& e : fs::directory_iterator(disk.folder())) {
+    total += e.file_size();
+    ++files;
+  }
+  EXPECT_LE(total, 3 * entry);
+  EXPECT_EQ(files, 3);
+  EXPECT_TRUE(disk.has(art(105, 100), 100, 100)) << "the newest stays";
+  // Saves never let out by a first frame are dropped with the cache.
+  {
+    RasterDiskCache held(dir.file("held"));
+    held.beginScene();
+    SDL_FreeSurface(rasteriseKept(svg, 100, 100, &held));
+  }
+  EXPECT_FALSE(fs::exists(dir.file("held")));
+}
+
+}  // namespace
+}  // namespace tb::test
