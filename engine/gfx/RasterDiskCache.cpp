@@ -7,6 +7,9 @@
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
+#include <fstream>
+#include <initializer_list>
+#include <iterator>
 #include <system_error>
 
 #if !defined(_WIN32)
@@ -90,6 +93,24 @@ FileHeader expectedHeader(const std::string& svg, int w, int h) {
   return e;
 }
 
+// Writes `parts` as `file`: aside first, then renamed over, so that a reader
+// (another run) never sees half a file under its name.
+void writeWhole(const std::string& file, std::initializer_list<std::pair<const void*, std::size_t>> parts) {
+#if defined(_WIN32)
+  const std::string part = file + ".part";
+#else
+  const std::string part = file + "." + std::to_string(getpid()) + ".part";
+#endif
+  std::FILE* f = std::fopen(part.c_str(), "wb");
+  if (!f) return;
+  bool ok = true;
+  for (const auto& [data, bytes] : parts) ok = ok && std::fwrite(data, 1, bytes, f) == bytes;
+  ok = std::fclose(f) == 0 && ok;
+  std::error_code ec;
+  if (ok) fs::rename(part, file, ec);
+  if (!ok || ec) fs::remove(part, ec);
+}
+
 }  // namespace
 
 RasterDiskCache::RasterDiskCache(std::string folder, std::size_t budgetBytes)
@@ -102,6 +123,7 @@ RasterDiskCache::~RasterDiskCache() {
   }
   wake_.notify_all();
   if (writer_.joinable()) writer_.join();
+  dropPreloaded();
 }
 
 std::string RasterDiskCache::fileFor(const std::string& svg, int w, int h) const {
@@ -116,21 +138,20 @@ bool RasterDiskCache::has(const std::string& svg, int w, int h) const {
   return fs::is_regular_file(fileFor(svg, w, h), ec);
 }
 
-SDL_Surface* RasterDiskCache::load(const std::string& svg, int w, int h) const {
-  std::FILE* f = std::fopen(fileFor(svg, w, h).c_str(), "rb");
-  if (!f) return nullptr;
+bool RasterDiskCache::readEntry(const std::string& file, Read& read) {
+  std::FILE* f = std::fopen(file.c_str(), "rb");
+  if (!f) return false;
   FileHeader got{};
-  const FileHeader want = expectedHeader(svg, w, h);
+  bool ok = std::fread(&got, sizeof got, 1, f) == 1;
+  const FileHeader want = expectedHeader({}, got.w, got.h);
+  ok = ok && std::memcmp(got.magic, want.magic, sizeof magic) == 0 && got.formatVersion == want.formatVersion &&
+       got.sdlVersion == want.sdlVersion && got.imageVersion == want.imageVersion && got.surfaceW > 0 &&
+       got.surfaceH > 0 && got.surfaceW <= largestSide && got.surfaceH <= largestSide && got.svgBytes <= (64u << 20) &&
+       SDL_BYTESPERPIXEL(got.pixelFormat) == 4 && !SDL_ISPIXELFORMAT_FOURCC(got.pixelFormat);
   SDL_Surface* s = nullptr;
-  std::string text;
-  bool ok = std::fread(&got, sizeof got, 1, f) == 1 && std::memcmp(got.magic, want.magic, sizeof magic) == 0 &&
-            got.formatVersion == want.formatVersion && got.sdlVersion == want.sdlVersion &&
-            got.imageVersion == want.imageVersion && got.w == w && got.h == h && got.svgBytes == want.svgBytes &&
-            got.surfaceW > 0 && got.surfaceH > 0 && got.surfaceW <= largestSide && got.surfaceH <= largestSide &&
-            SDL_BYTESPERPIXEL(got.pixelFormat) == 4 && !SDL_ISPIXELFORMAT_FOURCC(got.pixelFormat);
   if (ok) {
-    text.resize(got.svgBytes);
-    ok = std::fread(text.data(), 1, text.size(), f) == text.size() && text == svg;
+    read.svg.resize(got.svgBytes);
+    ok = std::fread(read.svg.data(), 1, read.svg.size(), f) == read.svg.size();
   }
   if (ok) {
     s = SDL_CreateRGBSurfaceWithFormat(0, got.surfaceW, got.surfaceH, 32, got.pixelFormat);
@@ -139,14 +160,110 @@ SDL_Surface* RasterDiskCache::load(const std::string& svg, int w, int h) const {
   if (ok) {
     const std::size_t bytes = std::size_t(s->pitch) * std::size_t(s->h);
     ok = std::fread(s->pixels, 1, bytes, f) == bytes && std::fgetc(f) == EOF &&
-         checksumOf(got, text, s->pixels, bytes) == got.checksum;
+         checksumOf(got, read.svg, s->pixels, bytes) == got.checksum;
   }
   std::fclose(f);
-  if (!ok && s) {
-    SDL_FreeSurface(s);
-    s = nullptr;
+  if (!ok) {
+    if (s) SDL_FreeSurface(s);
+    return false;
   }
-  return s;
+  read.w = got.w;
+  read.h = got.h;
+  read.surface = s;
+  return true;
+}
+
+SDL_Surface* RasterDiskCache::load(const std::string& svg, int w, int h) {
+  const std::string file = fileFor(svg, w, h);
+  Read read;
+  {
+    std::unique_lock lock(mutex_);
+    // Found again after each wait: another thread may take an entry meanwhile.
+    auto find = [&] {
+      return std::find_if(preloaded_.begin(), preloaded_.end(), [&](const auto& p) { return p.first == file; });
+    };
+    auto it = find();
+    if (it != preloaded_.end()) {
+      readDone_.wait(lock, [&] { return (it = find()) == preloaded_.end() || it->second.done; });
+      if (it != preloaded_.end()) {
+        read = std::move(it->second);
+        preloaded_.erase(it);
+      }
+    }
+  }
+  if (!read.done && !readEntry(file, read)) return nullptr;
+  if (read.surface && (read.svg != svg || read.w != w || read.h != h)) {
+    SDL_FreeSurface(read.surface);
+    read.surface = nullptr;
+  }
+  if (read.surface) {
+    std::lock_guard lock(mutex_);
+    if (saving_ && std::find(used_.begin(), used_.end(), file) == used_.end()) used_.push_back(file);
+  }
+  return read.surface;
+}
+
+std::string RasterDiskCache::listFile(int scene) const { return folder_ + "/scene-" + std::to_string(scene) + ".list"; }
+
+void RasterDiskCache::preload(int scene) {
+  std::vector<std::string> files;
+  {
+    std::ifstream in(listFile(scene));
+    std::string name;
+    while (std::getline(in, name))
+      if (!name.empty() && name.find('/') == std::string::npos) files.push_back(folder_ + "/" + name);
+  }
+  if (files.empty()) return;
+  // The backdrop first: the largest takes longest, and is drawn first.
+  std::vector<std::pair<std::uintmax_t, std::string>> sized;
+  for (auto& f : files) {
+    std::error_code ec;
+    const std::uintmax_t bytes = fs::file_size(f, ec);
+    if (!ec) sized.emplace_back(bytes, std::move(f));
+  }
+  std::sort(sized.begin(), sized.end(), [](const auto& a, const auto& b) { return a.first > b.first; });
+  files.clear();
+  for (auto& [_, f] : sized) files.push_back(std::move(f));
+  std::lock_guard lock(mutex_);
+  if (reader_.joinable() || !preloaded_.empty()) return;  // once
+  for (const auto& f : files) preloaded_.emplace_back(f, Read{});
+#ifdef __EMSCRIPTEN__
+  preloaded_.clear();  // no threads: each is read when asked for
+#else
+  reader_ = std::thread([this, files = std::move(files)]() mutable { readAhead(std::move(files)); });
+#endif
+}
+
+void RasterDiskCache::readAhead(std::vector<std::string> files) {
+  for (const std::string& file : files) {
+    {
+      std::lock_guard lock(mutex_);
+      if (stop_) break;
+    }
+    Read read;
+    if (!readEntry(file, read)) read = {};
+    read.done = true;
+    std::lock_guard lock(mutex_);
+    auto it = std::find_if(preloaded_.begin(), preloaded_.end(), [&](const auto& p) { return p.first == file; });
+    if (it == preloaded_.end()) {
+      if (read.surface) SDL_FreeSurface(read.surface);
+      continue;
+    }
+    it->second = std::move(read);
+    readDone_.notify_all();
+  }
+  // What a stop left unread counts as read: nothing.
+  std::lock_guard lock(mutex_);
+  for (auto& [_, r] : preloaded_) r.done = true;
+  readDone_.notify_all();
+}
+
+void RasterDiskCache::dropPreloaded() {
+  if (reader_.joinable()) reader_.join();
+  std::lock_guard lock(mutex_);
+  for (auto& [_, r] : preloaded_)
+    if (r.surface) SDL_FreeSurface(r.surface);
+  preloaded_.clear();
 }
 
 void RasterDiskCache::save(const std::string& svg, int w, int h, const SDL_Surface* made) {
@@ -166,20 +283,41 @@ void RasterDiskCache::save(const std::string& svg, int w, int h, const SDL_Surfa
   const auto* px = static_cast<const std::uint8_t*>(made->pixels);
   e.pixels.assign(px, px + std::size_t(made->pitch) * std::size_t(made->h));
   std::lock_guard lock(mutex_);
+  if (std::find(used_.begin(), used_.end(), e.file) == used_.end()) used_.push_back(e.file);
   queue_.push_back(std::move(e));
 }
 
-void RasterDiskCache::beginScene() {
+void RasterDiskCache::beginScene(int scene) {
   std::lock_guard lock(mutex_);
   saving_ = true;
   held_ = true;
+  scene_ = scene;
+  used_.clear();
 }
 
 void RasterDiskCache::endScene() {
+  dropPreloaded();
   {
     std::lock_guard lock(mutex_);
+    if (!saving_) return;
     saving_ = false;
     held_ = false;
+    // The entries this first frame used, for the next start to read ahead
+    // (written only when they differ from the list there is).
+    std::string list;
+    for (const std::string& f : used_) list += fs::path(f).filename().string() + "\n";
+    std::string before;
+    {
+      std::ifstream in(listFile(scene_), std::ios::binary);
+      before.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    }
+    if (!list.empty() && list != before) {
+      Entry e;
+      e.file = listFile(scene_);
+      e.list = std::move(list);
+      queue_.push_back(std::move(e));
+    }
+    used_.clear();
     if (queue_.empty()) return;
 #ifdef __EMSCRIPTEN__
     // No threads: written here, after the frame.
@@ -228,26 +366,16 @@ void RasterDiskCache::work() {
 void RasterDiskCache::writeOut(Entry& e) {
   std::error_code ec;
   fs::create_directories(folder_, ec);
+  if (!e.list.empty()) {
+    writeWhole(e.file, {{e.list.data(), e.list.size()}});
+    return;
+  }
   FileHeader header = expectedHeader(e.svg, e.w, e.h);
   header.surfaceW = e.surfaceW;
   header.surfaceH = e.surfaceH;
   header.pixelFormat = e.format;
   header.checksum = checksumOf(header, e.svg, e.pixels.data(), e.pixels.size());
-  // Written aside and renamed over, so that a reader (another run) never
-  // sees half a file under the entry's name.
-#if defined(_WIN32)
-  const std::string part = e.file + ".part";
-#else
-  const std::string part = e.file + "." + std::to_string(getpid()) + ".part";
-#endif
-  std::FILE* f = std::fopen(part.c_str(), "wb");
-  if (!f) return;
-  bool ok = std::fwrite(&header, sizeof header, 1, f) == 1 &&
-            std::fwrite(e.svg.data(), 1, e.svg.size(), f) == e.svg.size() &&
-            std::fwrite(e.pixels.data(), 1, e.pixels.size(), f) == e.pixels.size();
-  ok = std::fclose(f) == 0 && ok;
-  if (ok) fs::rename(part, e.file, ec);
-  if (!ok || ec) fs::remove(part, ec);
+  writeWhole(e.file, {{&header, sizeof header}, {e.svg.data(), e.svg.size()}, {e.pixels.data(), e.pixels.size()}});
   trim();
 }
 

@@ -19,6 +19,11 @@
 // not share its processors with the writing. The folder is kept within a
 // byte budget: beyond it the oldest files go.
 //
+// Each scene's first frame leaves a list of the entries it used, so that a
+// start can read them (preload()) on a thread of their own while the scene
+// is still being built; load() then hands over what was read, once the
+// picture's text and size are found to be the entry's.
+//
 // load() and save() may be called from any thread.
 
 #include <condition_variable>
@@ -52,13 +57,18 @@ class RasterDiskCache {
   bool has(const std::string& svg, int w, int h) const;
   // The kept surface of `svg` at w x h, which the caller frees; null when
   // there is none or its file is not sound.
-  SDL_Surface* load(const std::string& svg, int w, int h) const;
+  SDL_Surface* load(const std::string& svg, int w, int h);
   // Queues `made` (rasteriseSvg(svg, w, h)) to be written, when saving.
   void save(const std::string& svg, int w, int h, const SDL_Surface* made);
 
-  // From a scene's load to its first drawn frame: saves are taken, and held
-  // unwritten until endScene().
-  void beginScene();
+  // Starts reading the entries that the first frame of the scene of build
+  // index `scene` used last time, the largest first.
+  void preload(int scene);
+
+  // From the load of the scene of build index `scene` to its first drawn
+  // frame: saves are taken, and held unwritten until endScene(), which also
+  // lets go of what was preloaded and not asked for.
+  void beginScene(int scene);
   void endScene();
   bool saving() const;
 
@@ -72,10 +82,22 @@ class RasterDiskCache {
   // A save waiting to be written: its checksum is summed by the writer.
   struct Entry {
     std::string file, svg;
+    std::string list;  // instead of pixels: a scene's list of entries
     int w = 0, h = 0, surfaceW = 0, surfaceH = 0;
     std::uint32_t format = 0;
     std::vector<std::uint8_t> pixels;  // rows of surfaceW * 4 bytes
   };
+  // An entry read back whole and checked; what it is of is in `read`.
+  struct Read {
+    std::string svg;
+    int w = 0, h = 0;
+    SDL_Surface* surface = nullptr;
+    bool done = false;
+  };
+  static bool readEntry(const std::string& file, Read& read);
+  std::string listFile(int scene) const;
+  void readAhead(std::vector<std::string> files);
+  void dropPreloaded();
   void writeOut(Entry& e);
   void trim();
   void work();
@@ -87,6 +109,13 @@ class RasterDiskCache {
   std::deque<Entry> queue_;
   bool saving_ = false, held_ = false, stop_ = false, writing_ = false;
   std::thread writer_;
+  // Preloaded entries by file, and the reader making them.
+  std::condition_variable readDone_;
+  std::vector<std::pair<std::string, Read>> preloaded_;
+  std::thread reader_;
+  // The scene being loaded and the entry files its first frame used.
+  int scene_ = -1;
+  std::vector<std::string> used_;
 };
 
 }  // namespace tb

@@ -119,17 +119,9 @@ void RenderModule::install(World& world) {
   internals(world).setScreenCapture([this, &world](const std::string& file) { return capture(world, file); });
 }
 
-void RenderModule::keepRastersIn(const std::string& dataDir) {
-#ifdef __EMSCRIPTEN__
-  (void)dataDir;
-#else
-  disk_ = dataDir.empty() ? nullptr : std::make_shared<RasterDiskCache>(dataDir + "/rasters");
-#endif
-}
-
 void RenderModule::sceneLoaded(World& world) {
   install(world);
-  if (disk_) disk_->beginScene();
+  if (disk_) disk_->beginScene(world.sceneIndex());
   firstFramePending_ = true;
   // The scene before's texts go now, with the rest of it, not at the next draw.
   if (offscreen_) forgetRemovedTexts(world, *offscreen_);

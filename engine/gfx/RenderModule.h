@@ -32,10 +32,9 @@ class RenderModule : public Module {
   // Headless, draw every frame into the offscreen surface as a window would
   // (long runs and benchmarks that must pay for drawing).
   void drawHeadless(bool on) { drawHeadless_ = on; }
-  // Keeps the pictures each scene's first frame rasterises in `dataDir`
-  // (RasterDiskCache), for the next start to read back. Not in the browser,
-  // whose data folder is copied whole to the page's storage.
-  void keepRastersIn(const std::string& dataDir);
+  // Keeps the pictures each scene's first frame rasterises in `disk` (null:
+  // nowhere), for the next start to read back.
+  void keepRastersIn(std::shared_ptr<RasterDiskCache> disk) { disk_ = std::move(disk); }
 
   void lateUpdate(World& world) override;
   void render(World& world) override;

@@ -48,7 +48,7 @@ bool samePixels(SDL_Surface* a, SDL_Surface* b) {
 
 // Saves `svg` at w x h as a scene's first frame would, and waits for the file.
 void keep(RasterDiskCache& disk, const std::string& svg, int w, int h) {
-  disk.beginScene();
+  disk.beginScene(0);
   SDL_Surface* s = rasteriseKept(svg, w, h, &disk);
   disk.endScene();
   disk.drain();
@@ -75,16 +75,48 @@ TEST(RasterDiskCache, WhatIsReadBackIsTheRasterisersPixelsBitForBit) {
   // (whole), one sized by its width alone.
   const std::vector<Case> cases = {{backdrop(), 609, 1024}, {art(60, 90), 54, 81}, {art(300, 120), 151, 0}};
   ASSERT_FALSE(planBands(cases[0].svg, 609, 1024).bands.empty());
+  disk.beginScene(0);
   for (const Case& c : cases) {
     EXPECT_FALSE(disk.has(c.svg, c.w, c.h));
     EXPECT_EQ(disk.load(c.svg, c.w, c.h), nullptr) << "nothing kept yet";
-    keep(disk, c.svg, c.w, c.h);
+    SDL_FreeSurface(rasteriseKept(c.svg, c.w, c.h, &disk));
+  }
+  disk.endScene();
+  disk.drain();
+  std::ifstream list(disk.folder() + "/scene-0.list");
+  std::string line;
+  int listed = 0;
+  while (std::getline(list, line)) listed += fs::exists(disk.folder() + "/" + line);
+  EXPECT_EQ(listed, 3) << "the scene's list names the entries its first frame used";
+  for (const Case& c : cases) {
     ASSERT_TRUE(disk.has(c.svg, c.w, c.h)) << c.w;
     SDL_Surface* made = rasteriseSvg(c.svg, c.w, c.h);
     SDL_Surface* read = disk.load(c.svg, c.w, c.h);
     EXPECT_TRUE(samePixels(made, read)) << c.w << " x " << c.h;
     SDL_FreeSurface(made);
     SDL_FreeSurface(read);
+  }
+  // The next start reads the entries its first frame used ahead, and hands
+  // them over for the same text and size only.
+  {
+    RasterDiskCache next(disk.folder());
+    next.preload(0);
+    next.beginScene(0);
+    EXPECT_EQ(next.load(cases[1].svg, cases[1].w + 1, cases[1].h), nullptr) << "another size";
+    for (const Case& c : cases) {
+      SDL_Surface* made = rasteriseSvg(c.svg, c.w, c.h);
+      SDL_Surface* read = next.load(c.svg, c.w, c.h);
+      EXPECT_TRUE(samePixels(made, read)) << "read ahead: " << c.w << " x " << c.h;
+      SDL_FreeSurface(made);
+      SDL_FreeSurface(read);
+    }
+    next.endScene();
+  }
+  {
+    RasterDiskCache unasked(disk.folder());
+    unasked.preload(0);
+    unasked.beginScene(0);
+    unasked.endScene();  // what was read and not asked for is let go of
   }
   // The workers read it back too, as one job, with the same pixels.
   RasterPool pool(2);
@@ -150,7 +182,7 @@ TEST(RasterDiskCache, SavesWaitForTheFirstFrameAndTheFolderKeepsItsBudget) {
   SDL_FreeSurface(rasteriseKept(svg, 100, 100, &disk));
   disk.drain();
   EXPECT_FALSE(disk.has(svg, 100, 100)) << "outside a scene's first frame nothing is saved";
-  disk.beginScene();
+  disk.beginScene(0);
   SDL_FreeSurface(rasteriseKept(svg, 100, 100, &disk));
   disk.drain();
   EXPECT_FALSE(disk.has(svg, 100, 100)) << "held until the frame is drawn";
@@ -160,17 +192,18 @@ TEST(RasterDiskCache, SavesWaitForTheFirstFrameAndTheFolderKeepsItsBudget) {
   for (int i = 0; i < 6; ++i) keep(disk, art(100 + i, 100), 100, 100);
   std::uintmax_t total = 0;
   int files = 0;
-  for (const auto& e : fs::directory_iterator(disk.folder())) {
-    total += e.file_size();
-    ++files;
-  }
+  for (const auto& e : fs::directory_iterator(disk.folder()))
+    if (e.path().extension() == ".raster") {
+      total += e.file_size();
+      ++files;
+    }
   EXPECT_LE(total, 3 * entry);
   EXPECT_EQ(files, 3);
   EXPECT_TRUE(disk.has(art(105, 100), 100, 100)) << "the newest stays";
   // Saves never let out by a first frame are dropped with the cache.
   {
     RasterDiskCache held(dir.file("held"));
-    held.beginScene();
+    held.beginScene(0);
     SDL_FreeSurface(rasteriseKept(svg, 100, 100, &held));
   }
   EXPECT_FALSE(fs::exists(dir.file("held")));
