@@ -1,8 +1,12 @@
 #include "engine/io/JsonQuick.h"
 
+#include <cerrno>
 #include <charconv>
+#include <clocale>
 #include <cmath>
 #include <cstdint>
+#include <cstdlib>
+#include <cstring>
 #include <limits>
 #include <tuple>
 #include <utility>
@@ -286,9 +290,19 @@ class QuickParser {
       // Beyond 64 bits: the general parser's rules for those are its own.
       return false;
     }
-    double d = 0;
-    const auto r = std::from_chars(start, p_, d);
-    if (r.ec != std::errc() || r.ptr != p_ || !std::isfinite(d)) return false;
+    // strtod, as the general parser converts floats, on a copy that ends
+    // where the number does; in a locale whose decimal point is not '.' the
+    // general parser has its own way.
+    const std::size_t n = std::size_t(p_ - start);
+    char token[64];
+    if (n >= sizeof token || std::localeconv()->decimal_point[0] != '.' || std::localeconv()->decimal_point[1] != 0)
+      return false;
+    std::memcpy(token, start, n);
+    token[n] = 0;
+    char* stop = nullptr;
+    errno = 0;
+    const double d = std::strtod(token, &stop);
+    if (errno != 0 || stop != token + n || !std::isfinite(d)) return false;
     out = Value(d);
     return true;
   }
