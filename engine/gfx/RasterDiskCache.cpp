@@ -31,7 +31,9 @@ struct FileHeader {
   char magic[8];
   std::uint32_t formatVersion, sdlVersion, imageVersion;
   std::int32_t w, h, surfaceW, surfaceH;
-  std::uint32_t pixelFormat, svgBytes, pad[3];
+  std::uint32_t pixelFormat, svgBytes;
+  std::int32_t extra;  // the caller's
+  std::uint32_t pad[2];
   std::uint64_t checksum;
 };
 static_assert(sizeof(FileHeader) == 64, "a fixed layout");
@@ -169,11 +171,12 @@ bool RasterDiskCache::readEntry(const std::string& file, Read& read) {
   }
   read.w = got.w;
   read.h = got.h;
+  read.extra = got.extra;
   read.surface = s;
   return true;
 }
 
-SDL_Surface* RasterDiskCache::load(const std::string& svg, int w, int h) {
+SDL_Surface* RasterDiskCache::load(const std::string& svg, int w, int h, int* extra) {
   const std::string file = fileFor(svg, w, h);
   Read read;
   {
@@ -197,6 +200,7 @@ SDL_Surface* RasterDiskCache::load(const std::string& svg, int w, int h) {
     read.surface = nullptr;
   }
   if (read.surface) {
+    if (extra) *extra = read.extra;
     std::lock_guard lock(mutex_);
     if (saving_ && std::find(used_.begin(), used_.end(), file) == used_.end()) used_.push_back(file);
   }
@@ -266,8 +270,10 @@ void RasterDiskCache::dropPreloaded() {
   preloaded_.clear();
 }
 
-void RasterDiskCache::save(const std::string& svg, int w, int h, const SDL_Surface* made) {
-  if (!made || made->format->BytesPerPixel != 4 || made->pitch != made->w * 4) return;
+void RasterDiskCache::save(const std::string& svg, int w, int h, const SDL_Surface* made, int extra) {
+  if (!made || made->format->BytesPerPixel != 4 || made->w <= 0 || made->h <= 0 || made->w > largestSide ||
+      made->h > largestSide)
+    return;
   {
     std::lock_guard lock(mutex_);
     if (!saving_) return;
@@ -280,8 +286,14 @@ void RasterDiskCache::save(const std::string& svg, int w, int h, const SDL_Surfa
   e.surfaceW = made->w;
   e.surfaceH = made->h;
   e.format = made->format->format;
-  const auto* px = static_cast<const std::uint8_t*>(made->pixels);
-  e.pixels.assign(px, px + std::size_t(made->pitch) * std::size_t(made->h));
+  e.extra = extra;
+  // Rows as the surface read back has them: without the padding some
+  // surfaces (texts) carry at their ends.
+  const std::size_t row = std::size_t(made->w) * 4;
+  e.pixels.resize(row * std::size_t(made->h));
+  for (int y = 0; y < made->h; ++y)
+    std::memcpy(e.pixels.data() + row * std::size_t(y),
+                static_cast<const std::uint8_t*>(made->pixels) + std::size_t(made->pitch) * std::size_t(y), row);
   std::lock_guard lock(mutex_);
   if (std::find(used_.begin(), used_.end(), e.file) == used_.end()) used_.push_back(e.file);
   queue_.push_back(std::move(e));
@@ -374,6 +386,7 @@ void RasterDiskCache::writeOut(Entry& e) {
   header.surfaceW = e.surfaceW;
   header.surfaceH = e.surfaceH;
   header.pixelFormat = e.format;
+  header.extra = e.extra;
   header.checksum = checksumOf(header, e.svg, e.pixels.data(), e.pixels.size());
   writeWhole(e.file, {{&header, sizeof header}, {e.svg.data(), e.svg.size()}, {e.pixels.data(), e.pixels.size()}});
   trim();

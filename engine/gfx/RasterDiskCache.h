@@ -56,10 +56,13 @@ class RasterDiskCache {
   // Whether an entry's file exists for `svg` at w x h (not yet checked).
   bool has(const std::string& svg, int w, int h) const;
   // The kept surface of `svg` at w x h, which the caller frees; null when
-  // there is none or its file is not sound.
-  SDL_Surface* load(const std::string& svg, int w, int h);
-  // Queues `made` (rasteriseSvg(svg, w, h)) to be written, when saving.
-  void save(const std::string& svg, int w, int h, const SDL_Surface* made);
+  // there is none or its file is not sound. `extra` gets the number saved
+  // with it.
+  SDL_Surface* load(const std::string& svg, int w, int h, int* extra = nullptr);
+  // Queues `made` (rasteriseSvg(svg, w, h)) to be written, when saving, with
+  // a number of the caller's. Any surface of 4 bytes a pixel is kept the
+  // same way: texts are too, under a text that names all they are made of.
+  void save(const std::string& svg, int w, int h, const SDL_Surface* made, int extra = 0);
 
   // Starts reading the entries that the first frame of the scene of build
   // index `scene` used last time, the largest first.
@@ -83,14 +86,14 @@ class RasterDiskCache {
   struct Entry {
     std::string file, svg;
     std::string list;  // instead of pixels: a scene's list of entries
-    int w = 0, h = 0, surfaceW = 0, surfaceH = 0;
+    int w = 0, h = 0, surfaceW = 0, surfaceH = 0, extra = 0;
     std::uint32_t format = 0;
     std::vector<std::uint8_t> pixels;  // rows of surfaceW * 4 bytes
   };
   // An entry read back whole and checked; what it is of is in `read`.
   struct Read {
     std::string svg;
-    int w = 0, h = 0;
+    int w = 0, h = 0, extra = 0;
     SDL_Surface* surface = nullptr;
     bool done = false;
   };
