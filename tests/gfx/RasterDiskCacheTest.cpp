@@ -15,6 +15,8 @@
 
 #include "engine/gfx/RasterDiskCache.h"
 #include "engine/gfx/RasterPool.h"
+#include "engine/gfx/RenderStats.h"
+#include "engine/gfx/RenderTarget.h"
 #include "engine/gfx/SvgBands.h"
 #include "engine/io/Json.h"
 #include "tests/support/TestWorld.h"
@@ -207,6 +209,72 @@ TEST(RasterDiskCache, SavesWaitForTheFirstFrameAndTheFolderKeepsItsBudget) {
     SDL_FreeSurface(rasteriseKept(svg, 100, 100, &held));
   }
   EXPECT_FALSE(fs::exists(dir.file("held")));
+}
+
+// The pixels of a texture of `target`, copied as they are onto the target
+// (no blending) and read back.
+std::vector<std::uint8_t> texturePixels(RenderTarget& target, const TextureInfo& t) {
+  auto* renderer = static_cast<SDL_Renderer*>(target.nativeRenderer());
+  auto* texture = static_cast<SDL_Texture*>(target.nativeTexture(t.id));
+  int w = 0, h = 0;
+  std::vector<std::uint8_t> out;
+  if (!texture || SDL_QueryTexture(texture, nullptr, nullptr, &w, &h) != 0) return out;
+  SDL_BlendMode mode;
+  SDL_GetTextureBlendMode(texture, &mode);
+  SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_NONE);
+  const SDL_Rect area{0, 0, w, h};
+  SDL_RenderCopy(renderer, texture, nullptr, &area);
+  out.resize(std::size_t(w) * std::size_t(h) * 4);
+  if (SDL_RenderReadPixels(renderer, &area, SDL_PIXELFORMAT_ARGB8888, out.data(), w * 4) != 0) out.clear();
+  SDL_SetTextureBlendMode(texture, mode);
+  return out;
+}
+
+TEST(RasterDiskCache, AFirstFramesTextsAreReadBackWithTheirPixelsAndTheirWrapWidth) {
+  TempDir dir;
+  struct Case {
+    std::string content;
+    int px, wrap;
+  };
+  // One line; wrapped at a width it fits (laid out as one line, the wrap
+  // width narrowed to it); wrapped over lines.
+  const std::vector<Case> cases = {
+      {"Score 120", 24, 0}, {"Play", 30, 400}, {"A longer text that wraps over a few lines", 18, 120}};
+  auto draw = [&](RenderTarget& target, const Case& c, std::uint64_t owner) {
+    const TextureInfo t = target.text(owner, c.content, "default", c.px, c.wrap);
+    return std::make_pair(t, texturePixels(target, t));
+  };
+  auto plain = RenderTarget::offscreen(512, 256, TB_SOURCE_ROOT);
+  auto first = RenderTarget::offscreen(512, 256, TB_SOURCE_ROOT);
+  auto next = RenderTarget::offscreen(512, 256, TB_SOURCE_ROOT);
+  ASSERT_TRUE(plain && first && next);
+  {
+    auto disk = std::make_shared<RasterDiskCache>(dir.file("rasters"));
+    first->useDiskCache(disk);
+    disk->beginScene(0);
+    for (std::size_t i = 0; i < cases.size(); ++i) draw(*first, cases[i], i + 1);
+    disk->endScene();
+    disk->drain();
+  }
+  auto disk = std::make_shared<RasterDiskCache>(dir.file("rasters"));
+  disk->preload(0);
+  next->useDiskCache(disk);
+  disk->beginScene(0);
+  const auto rendersBefore = RenderStats::textRenders;
+  for (std::size_t i = 0; i < cases.size(); ++i) {
+    const auto [read, readPixels] = draw(*next, cases[i], i + 1);
+    const auto [made, madePixels] = draw(*plain, cases[i], i + 1);
+    EXPECT_EQ(read.width, made.width) << cases[i].content;
+    EXPECT_EQ(read.height, made.height) << cases[i].content;
+    EXPECT_FALSE(madePixels.empty());
+    EXPECT_TRUE(readPixels == madePixels) << cases[i].content;
+  }
+  EXPECT_EQ(RenderStats::textRenders, rendersBefore + std::int64_t(cases.size())) << "only the plain target rendered";
+  disk->endScene();
+  // After the first frame texts render as they change, and are not saved.
+  const auto after = RenderStats::textRenders;
+  next->text(9, "Score 130", "default", 24, 0);
+  EXPECT_EQ(RenderStats::textRenders, after + 1);
 }
 
 }  // namespace
