@@ -309,10 +309,10 @@ struct RenderTarget::Impl {
         const SDL_version* v = TTF_Linked_Version();
         int ftMajor = 0, ftMinor = 0, ftPatch = 0;
         TTF_GetFreeTypeVersion(&ftMajor, &ftMinor, &ftPatch);
-        s = "text\n" + file + "\n" + std::to_string(bytes) + "\n" + std::to_string(time.time_since_epoch().count()) +
-            "\nSDL_ttf " + std::to_string(v->major) + "." + std::to_string(v->minor) + "." + std::to_string(v->patch) +
-            "\nFreeType " + std::to_string(ftMajor) + "." + std::to_string(ftMinor) + "." + std::to_string(ftPatch) +
-            "\n";
+        s = "text\n" + file + "\n" + std::to_string(static_cast<unsigned long long>(bytes)) + "\n" +
+            std::to_string(static_cast<long long>(time.time_since_epoch().count())) + "\nSDL_ttf " +
+            std::to_string(v->major) + "." + std::to_string(v->minor) + "." + std::to_string(v->patch) + "\nFreeType " +
+            std::to_string(ftMajor) + "." + std::to_string(ftMinor) + "." + std::to_string(ftPatch) + "\n";
       }
       stamp = fontStamps.emplace(fontName, std::move(s)).first;
     }
