@@ -12,6 +12,8 @@
 #include <iterator>
 #include <system_error>
 
+#include "engine/gfx/RasterPool.h"
+
 #if !defined(_WIN32)
 #include <unistd.h>
 #endif
@@ -116,7 +118,9 @@ void writeWhole(const std::string& file, std::initializer_list<std::pair<const v
 }  // namespace
 
 RasterDiskCache::RasterDiskCache(std::string folder, std::size_t budgetBytes)
-    : folder_(std::move(folder)), budget_(budgetBytes) {}
+    : folder_(std::move(folder)), budget_(budgetBytes) {
+  holdPixelFormats();
+}
 
 RasterDiskCache::~RasterDiskCache() {
   {

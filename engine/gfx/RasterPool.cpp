@@ -45,6 +45,15 @@ SDL_Surface* rasteriseSvg(const std::string& svg, int w, int h) {
   return whole;
 }
 
+void holdPixelFormats() {
+  static const bool held = [] {
+    // The rasteriser's (SDL_image's nanosvg) and the texts' formats.
+    for (Uint32 f : {SDL_PIXELFORMAT_ABGR8888, SDL_PIXELFORMAT_ARGB8888}) SDL_AllocFormat(f);
+    return true;
+  }();
+  (void)held;
+}
+
 SDL_Surface* rasteriseKept(const std::string& svg, int w, int h, RasterDiskCache* disk) {
   if (disk)
     if (SDL_Surface* s = disk->load(svg, w, h)) return s;
@@ -75,6 +84,7 @@ int RasterPool::defaultWorkers() {
 }
 
 RasterPool::RasterPool(int workers) {
+  holdPixelFormats();
 #ifndef __EMSCRIPTEN__
   for (int i = 0; i < workers; ++i) threads_.emplace_back([this] { work(); });
 #else

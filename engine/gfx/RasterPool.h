@@ -34,6 +34,13 @@ class RasterDiskCache;
 // The picture in `svg` rasterised at w x h pixels (h 0: in proportion), as a
 // surface the caller frees; null when it does not parse or SDL refuses.
 SDL_Surface* rasteriseSvg(const std::string& svg, int w, int h);
+// Makes, on this thread and for good, SDL's shared records of the pixel
+// formats that pictures and texts are made in. SDL keeps one record a
+// format for all surfaces, made by the first surface of that format, and
+// guards its list with a lock of its own that the thread sanitizer does not
+// see: made first by a worker, a record read by another thread is reported
+// as a race. Called before any thread that makes surfaces starts.
+void holdPixelFormats();
 // rasteriseSvg()'s surface, read from `disk` where it keeps a sound one,
 // else rasterised (and saved to `disk`, which may be null).
 SDL_Surface* rasteriseKept(const std::string& svg, int w, int h, RasterDiskCache* disk);
