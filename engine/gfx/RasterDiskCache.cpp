@@ -125,6 +125,8 @@ RasterDiskCache::RasterDiskCache(std::string folder, std::size_t budgetBytes)
 RasterDiskCache::~RasterDiskCache() {
   {
     std::lock_guard lock(mutex_);
+    // A run that ends just after a first frame still writes what it made.
+    if (!saving_) letWrite();
     stop_ = true;
   }
   wake_.notify_all();
@@ -317,7 +319,6 @@ void RasterDiskCache::endScene() {
     std::lock_guard lock(mutex_);
     if (!saving_) return;
     saving_ = false;
-    held_ = false;
     // The entries this first frame used, for the next start to read ahead
     // (written only when they differ from the list there is).
     std::string list;
@@ -334,19 +335,30 @@ void RasterDiskCache::endScene() {
       queue_.push_back(std::move(e));
     }
     used_.clear();
-    if (queue_.empty()) return;
-#ifdef __EMSCRIPTEN__
-    // No threads: written here, after the frame.
-    while (!queue_.empty()) {
-      writeOut(queue_.front());
-      queue_.pop_front();
-    }
-    return;
-#else
-    if (!writer_.joinable()) writer_ = std::thread([this] { work(); });
-#endif
+  }
+}
+
+void RasterDiskCache::write() {
+  {
+    std::lock_guard lock(mutex_);
+    if (saving_) return;  // a first frame is still being made
+    letWrite();
   }
   wake_.notify_all();
+}
+
+void RasterDiskCache::letWrite() {
+  held_ = false;
+  if (queue_.empty()) return;
+#ifdef __EMSCRIPTEN__
+  // No threads: written here.
+  while (!queue_.empty()) {
+    writeOut(queue_.front());
+    queue_.pop_front();
+  }
+#else
+  if (!writer_.joinable()) writer_ = std::thread([this] { work(); });
+#endif
 }
 
 bool RasterDiskCache::saving() const {

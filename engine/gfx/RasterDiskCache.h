@@ -15,8 +15,9 @@
 // Entries are saved only while a scene's first frame is being made
 // (beginScene() to endScene()): those are the rasters a start waits for;
 // what play rasterises later is not worth the disk. Saves are written by a
-// thread of the cache's own once endScene() lets it, so that the frame does
-// not share its processors with the writing. The folder is kept within a
+// thread of the cache's own once write() lets it (the frame after, so that
+// the first frame does not share its processors with the writing), or at
+// the latest when the cache goes. The folder is kept within a
 // byte budget: beyond it the oldest files go.
 //
 // Each scene's first frame leaves a list of the entries it used, so that a
@@ -69,10 +70,12 @@ class RasterDiskCache {
   void preload(int scene);
 
   // From the load of the scene of build index `scene` to its first drawn
-  // frame: saves are taken, and held unwritten until endScene(), which also
-  // lets go of what was preloaded and not asked for.
+  // frame: saves are taken, and held unwritten. endScene() also lets go of
+  // what was preloaded and not asked for.
   void beginScene(int scene);
   void endScene();
+  // Lets the saves of the scenes ended so far be written.
+  void write();
   bool saving() const;
 
   // Waits until every save queued so far is written (for tests).
@@ -101,6 +104,7 @@ class RasterDiskCache {
   std::string listFile(int scene) const;
   void readAhead(std::vector<std::string> files);
   void dropPreloaded();
+  void letWrite();  // with mutex_ held
   void writeOut(Entry& e);
   void trim();
   void work();

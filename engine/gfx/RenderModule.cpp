@@ -218,11 +218,15 @@ bool RenderModule::capture(World& world, const std::string& pngFile) {
 }
 
 void RenderModule::drawFrame(World& world, RenderTarget& target) {
+  // What a scene's first frame rasterised is written out from the frame
+  // after, off this thread.
+  if (writePending_ && disk_) disk_->write();
+  writePending_ = false;
   buildFrame(world, target, list_);
   target.execute(list_);
-  // What the first frame rasterised is written out now, off this thread.
   if (firstFramePending_) {
     firstFramePending_ = false;
+    writePending_ = true;
     if (disk_) disk_->endScene();
   }
   // Once the scene's first frame is out, the pictures of what it hides

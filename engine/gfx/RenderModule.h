@@ -85,6 +85,7 @@ class RenderModule : public Module {
   std::unique_ptr<RenderTarget> offscreen_;
   std::shared_ptr<RasterDiskCache> disk_;
   bool firstFramePending_ = false;  // the scene loaded last has not been drawn yet
+  bool writePending_ = false;       // its first frame's rasters are not written yet
   bool drawHeadless_ = false;
   bool hiddenPending_ = false;
   bool installed_ = false;

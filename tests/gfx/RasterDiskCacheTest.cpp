@@ -53,6 +53,7 @@ void keep(RasterDiskCache& disk, const std::string& svg, int w, int h) {
   disk.beginScene(0);
   SDL_Surface* s = rasteriseKept(svg, w, h, &disk);
   disk.endScene();
+  disk.write();
   disk.drain();
   SDL_FreeSurface(s);
 }
@@ -84,6 +85,7 @@ TEST(RasterDiskCache, WhatIsReadBackIsTheRasterisersPixelsBitForBit) {
     SDL_FreeSurface(rasteriseKept(c.svg, c.w, c.h, &disk));
   }
   disk.endScene();
+  disk.write();
   disk.drain();
   std::ifstream list(disk.folder() + "/scene-0.list");
   std::string line;
@@ -189,6 +191,7 @@ TEST(RasterDiskCache, SavesWaitForTheFirstFrameAndTheFolderKeepsItsBudget) {
   disk.drain();
   EXPECT_FALSE(disk.has(svg, 100, 100)) << "held until the frame is drawn";
   disk.endScene();
+  disk.write();
   disk.drain();
   EXPECT_TRUE(disk.has(svg, 100, 100));
   for (int i = 0; i < 6; ++i) keep(disk, art(100 + i, 100), 100, 100);
@@ -209,6 +212,17 @@ TEST(RasterDiskCache, SavesWaitForTheFirstFrameAndTheFolderKeepsItsBudget) {
     SDL_FreeSurface(rasteriseKept(svg, 100, 100, &held));
   }
   EXPECT_FALSE(fs::exists(dir.file("held")));
+  // A run that ends right after its first frame writes what it saved.
+  std::string ended;
+  {
+    RasterDiskCache last(dir.file("ended"));
+    last.beginScene(0);
+    SDL_FreeSurface(rasteriseKept(svg, 100, 100, &last));
+    last.endScene();
+    ended = last.fileFor(svg, 100, 100);
+    EXPECT_FALSE(fs::exists(ended)) << "not while the frame after could be slowed";
+  }
+  EXPECT_TRUE(fs::exists(ended));
 }
 
 // The pixels of a texture of `target`, copied as they are onto the target
@@ -254,6 +268,7 @@ TEST(RasterDiskCache, AFirstFramesTextsAreReadBackWithTheirPixelsAndTheirWrapWid
     disk->beginScene(0);
     for (std::size_t i = 0; i < cases.size(); ++i) draw(*first, cases[i], i + 1);
     disk->endScene();
+    disk->write();
     disk->drain();
   }
   auto disk = std::make_shared<RasterDiskCache>(dir.file("rasters"));
