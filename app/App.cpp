@@ -15,8 +15,10 @@
 #include "engine/core/DataBlocks.h"
 #include "engine/core/WorldInternals.h"
 #include "engine/gfx/DisplayPlatform.h"
+#include "engine/gfx/RasterDiskCache.h"
 #include "engine/io/Json.h"
 #include "engine/io/StateDump.h"
+#include "engine/store/DataDir.h"
 
 namespace tb {
 
@@ -137,14 +139,27 @@ int App::init() {
     // they are made here first, the same way whichever scene starts.
     w.module<AnimationModule>();
     w.module<AudioModule>();
-    if (options_.validateOnly)
+    if (options_.validateOnly) {
       loader_->validateAll(errors);
-    else
+    } else {
+      // --data-dir, else the per-user data folder; empty when there is none
+      // (the store then stays in memory, screenshots go to the working folder)
+      dataDir_ = resolveDataDir(options_.dataDir);
+#ifndef __EMSCRIPTEN__
+      // The pictures the start scene's first frame used last time are read
+      // back from disk meanwhile, on a thread of their own, when frames are
+      // drawn.
+      if (!dataDir_.empty()) {
+        rasters_ = std::make_shared<RasterDiskCache>(dataDir_ + "/rasters");
+        if (!options_.headless || options_.drawHeadless) rasters_->preload(options_.scene);
+      }
+#endif
       // The start scene is built once, and checked from that build. The other
       // scenes are checked as they load, so that their reading is off the way
       // to the first frame; an override, though, must name something in some
       // scene, so with overrides every scene is checked now.
       loader_->prepareScene(options_.scene, !loader_->overridesEmpty(), errors);
+    }
   }
   if (!errors.empty()) {
     for (const auto& e : errors) std::fprintf(stderr, "twinblade: %s\n", e.c_str());

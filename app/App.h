@@ -17,6 +17,8 @@
 
 namespace tb {
 
+class RasterDiskCache;
+
 class App {
  public:
   static constexpr int exitOk = 0;
@@ -39,6 +41,12 @@ class App {
 
   World& world() { return *world_; }
   const Options& options() const { return options_; }
+  // The data folder (--data-dir, else the per-user one; empty: none), as
+  // init() resolved it.
+  const std::string& dataDir() const { return dataDir_; }
+  // The pictures' disk cache in it; null without a data folder, and in the
+  // browser.
+  const std::shared_ptr<RasterDiskCache>& rasterCache() const { return rasters_; }
 
   // Writes the dump (now) to `file`.
   bool writeDump(const std::string& file);
@@ -50,6 +58,8 @@ class App {
   Options options_;
   std::unique_ptr<World> world_;
   std::unique_ptr<SceneLoader> loader_;
+  std::string dataDir_;
+  std::shared_ptr<RasterDiskCache> rasters_;
   std::vector<ScriptAction> script_;
   std::size_t nextAction_ = 0;
   bool releasePointer_ = false;

@@ -15,14 +15,12 @@
 #include "engine/gfx/WindowModule.h"
 #include "engine/physics/PhysicsModule.h"
 #include "engine/services/ServicesModule.h"
-#include "engine/store/DataDir.h"
 #include "engine/store/StoreModule.h"
 #include "engine/ui/UiModule.h"
 
 namespace tb {
 
 bool addEngineModules(App& app, World& world, const Options& options) {
-  (void)app;
   // Order matters within each frame step:
   // 1. the platform: window or offscreen surface (input, focus, drawing)
   if (!options.headless) {
@@ -40,9 +38,7 @@ bool addEngineModules(App& app, World& world, const Options& options) {
     internals(world).addModule(std::make_unique<JuiceBot>(options.autoplaySwitch));
     internals(world).addModule(std::make_unique<KnifeBot>(options.autoplaySwitch));
   }
-  // --data-dir, else the per-user data folder; empty when there is none (the
-  // store then stays in memory, screenshots go to the working folder)
-  const std::string dir = resolveDataDir(options.dataDir);
+  const std::string& dir = app.dataDir();
   // 2. the store (written behind; writes out at focus loss, scene load, exit)
   {
     auto store = dir.empty() ? std::make_unique<StoreModule>() : std::make_unique<StoreModule>(dir);
@@ -71,6 +67,7 @@ bool addEngineModules(App& app, World& world, const Options& options) {
   {
     auto render = std::make_unique<RenderModule>();
     render->drawHeadless(options.drawHeadless);
+    render->keepRastersIn(app.rasterCache());
     internals(world).addModule(std::move(render));
   }
   // 9. the input recording (--record, or beside --log), after every module that makes input

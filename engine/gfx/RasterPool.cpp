@@ -5,6 +5,7 @@
 
 #include <algorithm>
 
+#include "engine/gfx/RasterDiskCache.h"
 #include "engine/gfx/SvgBands.h"
 
 #if defined(__linux__)
@@ -44,6 +45,28 @@ SDL_Surface* rasteriseSvg(const std::string& svg, int w, int h) {
   return whole;
 }
 
+void holdPixelFormats() {
+  static const bool held = [] {
+    // The rasteriser's (SDL_image's nanosvg) and the texts' formats.
+    for (Uint32 f : {SDL_PIXELFORMAT_ABGR8888, SDL_PIXELFORMAT_ARGB8888}) SDL_AllocFormat(f);
+    return true;
+  }();
+  (void)held;
+}
+
+SDL_Surface* rasteriseKept(const std::string& svg, int w, int h, RasterDiskCache* disk) {
+  if (disk)
+    if (SDL_Surface* s = disk->load(svg, w, h)) return s;
+  SDL_Surface* s = rasteriseSvg(svg, w, h);
+  if (disk) disk->save(svg, w, h, s);
+  return s;
+}
+
+void RasterPool::useDiskCache(std::shared_ptr<RasterDiskCache> disk) {
+  std::lock_guard lock(mutex_);
+  disk_ = std::move(disk);
+}
+
 int RasterPool::defaultWorkers() {
 #ifdef __EMSCRIPTEN__
   return 0;
@@ -61,6 +84,7 @@ int RasterPool::defaultWorkers() {
 }
 
 RasterPool::RasterPool(int workers) {
+  holdPixelFormats();
 #ifndef __EMSCRIPTEN__
   for (int i = 0; i < workers; ++i) threads_.emplace_back([this] { work(); });
 #else
@@ -81,13 +105,23 @@ RasterPool::~RasterPool() {
 }
 
 void RasterPool::submit(std::uint64_t key, std::string svg, int w, int h) {
-  SvgBandPlan plan = planBands(svg, w, h);
+  std::shared_ptr<RasterDiskCache> disk;
+  {
+    std::lock_guard lock(mutex_);
+    if (jobs_.count(key)) return;
+    disk = disk_;
+  }
+  // A picture read back is one task: reading is quick, and cut in bands it
+  // would be read once a band.
+  const bool kept = disk && disk->has(svg, w, h);
+  SvgBandPlan plan = kept ? SvgBandPlan{} : planBands(svg, w, h);
   std::size_t tasks = 1;
   {
     std::lock_guard lock(mutex_);
     auto [it, fresh] = jobs_.try_emplace(key);
     if (!fresh) return;
     Job& job = it->second;
+    job.kept = kept;
     job.svg = std::move(svg);
     job.w = w;
     job.h = h;
@@ -161,10 +195,18 @@ std::vector<RasterPool::Finished> RasterPool::takeFinished() {
 void RasterPool::run(Task task, std::unique_lock<std::mutex>& lock) {
   Job& job = jobs_.at(task.key);  // stays put: only take() of a finished job erases it
   job.state = State::Running;
+  const std::shared_ptr<RasterDiskCache> disk = disk_;
   if (task.band < 0) {
     const std::string svg = std::move(job.svg);
+    const bool kept = job.kept;
     lock.unlock();
-    SDL_Surface* s = rasteriseWhole(svg, job.w, job.h);
+    SDL_Surface* s = nullptr;
+    if (kept) {
+      s = rasteriseKept(svg, job.w, job.h, disk.get());
+    } else {
+      s = rasteriseWhole(svg, job.w, job.h);
+      if (disk) disk->save(svg, job.w, job.h, s);
+    }
     lock.lock();
     job.surface = s;
   } else if (!job.failed) {
@@ -180,6 +222,11 @@ void RasterPool::run(Task task, std::unique_lock<std::mutex>& lock) {
   if (job.failed && job.surface) {
     SDL_FreeSurface(job.surface);
     job.surface = nullptr;
+  } else if (task.band >= 0 && disk && job.surface) {
+    // The last band is in: nothing else touches the job until it is done.
+    lock.unlock();
+    disk->save(job.svg, job.w, job.h, job.surface);
+    lock.lock();
   }
   job.state = State::Done;
   doneOrder_.push_back(task.key);

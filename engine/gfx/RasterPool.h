@@ -16,6 +16,7 @@
 #include <condition_variable>
 #include <cstdint>
 #include <deque>
+#include <memory>
 #include <mutex>
 #include <string>
 #include <thread>
@@ -28,9 +29,21 @@ struct SDL_Surface;
 
 namespace tb {
 
+class RasterDiskCache;
+
 // The picture in `svg` rasterised at w x h pixels (h 0: in proportion), as a
 // surface the caller frees; null when it does not parse or SDL refuses.
 SDL_Surface* rasteriseSvg(const std::string& svg, int w, int h);
+// Makes, on this thread and for good, SDL's shared records of the pixel
+// formats that pictures and texts are made in. SDL keeps one record a
+// format for all surfaces, made by the first surface of that format, and
+// guards its list with a lock of its own that the thread sanitizer does not
+// see: made first by a worker, a record read by another thread is reported
+// as a race. Called before any thread that makes surfaces starts.
+void holdPixelFormats();
+// rasteriseSvg()'s surface, read from `disk` where it keeps a sound one,
+// else rasterised (and saved to `disk`, which may be null).
+SDL_Surface* rasteriseKept(const std::string& svg, int w, int h, RasterDiskCache* disk);
 
 class RasterPool {
  public:
@@ -46,6 +59,9 @@ class RasterPool {
   RasterPool& operator=(const RasterPool&) = delete;
 
   int workers() const { return static_cast<int>(threads_.size()); }
+  // Jobs submitted from now on are read from `disk` where it keeps them (one
+  // task, not bands), and what they rasterise is saved to it.
+  void useDiskCache(std::shared_ptr<RasterDiskCache> disk);
   // Queues `svg` at w x h under `key`, unless a job of that key is queued,
   // running or finished and not taken. The job keeps its own copy of the
   // text: the picture library may forget its pictures while jobs run.
@@ -77,6 +93,7 @@ class RasterPool {
     SDL_Surface* surface = nullptr;
     int left = 0;  // tasks not finished
     bool failed = false;
+    bool kept = false;  // the disk cache has a file for it
   };
   struct Task {
     std::uint64_t key;
@@ -94,6 +111,7 @@ class RasterPool {
   std::deque<Task> queue_;                // oldest first
   std::vector<std::uint64_t> doneOrder_;  // keys of finished jobs not taken
   bool stop_ = false;
+  std::shared_ptr<RasterDiskCache> disk_;
   std::vector<std::thread> threads_;
 };
 

@@ -12,6 +12,7 @@
 #include "engine/gfx/DrawLayer.h"
 #include "engine/gfx/Painter.h"
 #include "engine/gfx/ParticleEffect.h"
+#include "engine/gfx/RasterDiskCache.h"
 #include "engine/gfx/RenderSettings.h"
 #include "engine/gfx/SpriteRenderer.h"
 #include "engine/gfx/WindowModule.h"
@@ -120,11 +121,16 @@ void RenderModule::install(World& world) {
 
 void RenderModule::sceneLoaded(World& world) {
   install(world);
+  if (disk_) disk_->beginScene(world.sceneIndex());
+  firstFramePending_ = true;
   // The scene before's texts go now, with the rest of it, not at the next draw.
   if (offscreen_) forgetRemovedTexts(world, *offscreen_);
   RenderTarget* drawn = nullptr;
   if (auto* window = world.findModule<WindowModule>())
-    if ((drawn = window->target())) forgetRemovedTexts(world, *drawn);
+    if ((drawn = window->target())) {
+      forgetRemovedTexts(world, *drawn);
+      drawn->useDiskCache(disk_);
+    }
   if (!drawn && drawHeadless_) drawn = offscreen(world);
   if (drawn) prefetch(world, *drawn);
   hiddenPending_ = true;
@@ -194,7 +200,10 @@ RenderTarget* RenderModule::offscreen(World& world) {
   const Screen& s = world.screen();
   if (!offscreen_) {
     offscreen_ = RenderTarget::offscreen(s.width, s.height, world.dataRoot());
-    if (offscreen_) renderSettings(world).apply(*offscreen_);
+    if (offscreen_) {
+      renderSettings(world).apply(*offscreen_);
+      offscreen_->useDiskCache(disk_);
+    }
   } else {
     offscreen_->resize(s.width, s.height);
   }
@@ -209,8 +218,17 @@ bool RenderModule::capture(World& world, const std::string& pngFile) {
 }
 
 void RenderModule::drawFrame(World& world, RenderTarget& target) {
+  // What a scene's first frame rasterised is written out from the frame
+  // after, off this thread.
+  if (writePending_ && disk_) disk_->write();
+  writePending_ = false;
   buildFrame(world, target, list_);
   target.execute(list_);
+  if (firstFramePending_) {
+    firstFramePending_ = false;
+    writePending_ = true;
+    if (disk_) disk_->endScene();
+  }
   // Once the scene's first frame is out, the pictures of what it hides
   // (switched off, waiting to be shown or copied) are started on the
   // workers, at the sizes they have where they wait.

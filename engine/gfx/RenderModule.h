@@ -19,6 +19,7 @@
 namespace tb {
 
 class Camera;
+class RasterDiskCache;
 class CameraShaker;
 class ParticleEffect;
 class SpriteRenderer;
@@ -31,6 +32,9 @@ class RenderModule : public Module {
   // Headless, draw every frame into the offscreen surface as a window would
   // (long runs and benchmarks that must pay for drawing).
   void drawHeadless(bool on) { drawHeadless_ = on; }
+  // Keeps the pictures each scene's first frame rasterises in `disk` (null:
+  // nowhere), for the next start to read back.
+  void keepRastersIn(std::shared_ptr<RasterDiskCache> disk) { disk_ = std::move(disk); }
 
   void lateUpdate(World& world) override;
   void render(World& world) override;
@@ -79,6 +83,9 @@ class RenderModule : public Module {
   std::vector<Item> items_;
   DrawList list_;
   std::unique_ptr<RenderTarget> offscreen_;
+  std::shared_ptr<RasterDiskCache> disk_;
+  bool firstFramePending_ = false;  // the scene loaded last has not been drawn yet
+  bool writePending_ = false;       // its first frame's rasters are not written yet
   bool drawHeadless_ = false;
   bool hiddenPending_ = false;
   bool installed_ = false;

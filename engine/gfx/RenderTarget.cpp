@@ -8,12 +8,14 @@
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
+#include <filesystem>
 #include <map>
 #include <unordered_map>
 #include <vector>
 
 #include "engine/base/Log.h"
 #include "engine/gfx/PictureCache.h"
+#include "engine/gfx/RasterDiskCache.h"
 #include "engine/gfx/RasterPool.h"
 #include "engine/gfx/RenderStats.h"
 #include "engine/gfx/SoftBlit.h"
@@ -65,6 +67,7 @@ struct RenderTarget::Impl {
   PictureCache pictures;
   // Pictures being rasterised aside, by cache key, with what they are of.
   std::unique_ptr<RasterPool> pool;
+  std::shared_ptr<RasterDiskCache> disk;
   struct Aside {
     PictureCache::Choice choice;
     std::string file;
@@ -118,6 +121,7 @@ struct RenderTarget::Impl {
   std::map<std::pair<std::string, int>, OpenFont> fonts;
   std::uint64_t fontUses = 0;
   std::map<std::string, std::string> fontFiles;
+  std::map<std::string, std::string> fontStamps;  // textRecipe()'s part for each font name
   TextureInfo dot;
   bool ttf = false;
   // The clip execute() set last; none: the whole target.
@@ -361,6 +365,40 @@ struct RenderTarget::Impl {
     return std::max(w, 1);
   }
 
+  const std::string& fontFileOf(const std::string& name) {
+    auto file = fontFiles.find(name);
+    if (file == fontFiles.end()) file = fontFiles.emplace(name, fontFile(root, name)).first;
+    return file->second;
+  }
+
+  // All a text's rendering is made of, as the disk cache's key: the font's
+  // file (its path, size and time of change), SDL_ttf's and FreeType's
+  // versions, the size, the wrap width asked for and the text. Empty when the
+  // font has no file.
+  std::string textRecipe(const std::string& fontName, const std::string& content, int px, int wrapWidth) {
+    auto stamp = fontStamps.find(fontName);
+    if (stamp == fontStamps.end()) {
+      const std::string& file = fontFileOf(fontName);
+      std::string s;
+      std::error_code ec;
+      const auto bytes = std::filesystem::file_size(file, ec);
+      const auto time = ec ? std::filesystem::file_time_type{} : std::filesystem::last_write_time(file, ec);
+      if (!ttf) ttf = TTF_Init() == 0;  // FreeType tells its version once started
+      if (!file.empty() && !ec && ttf) {
+        const SDL_version* v = TTF_Linked_Version();
+        int ftMajor = 0, ftMinor = 0, ftPatch = 0;
+        TTF_GetFreeTypeVersion(&ftMajor, &ftMinor, &ftPatch);
+        s = "text\n" + file + "\n" + std::to_string(static_cast<unsigned long long>(bytes)) + "\n" +
+            std::to_string(static_cast<long long>(time.time_since_epoch().count())) + "\nSDL_ttf " +
+            std::to_string(v->major) + "." + std::to_string(v->minor) + "." + std::to_string(v->patch) + "\nFreeType " +
+            std::to_string(ftMajor) + "." + std::to_string(ftMinor) + "." + std::to_string(ftPatch) + "\n";
+      }
+      stamp = fontStamps.emplace(fontName, std::move(s)).first;
+    }
+    if (stamp->second.empty()) return {};
+    return stamp->second + std::to_string(px) + "\n" + std::to_string(wrapWidth) + "\n" + content;
+  }
+
   TTF_Font* font(const std::string& name, int px) {
     if (!ttf) ttf = TTF_Init() == 0;
     if (!ttf) return nullptr;
@@ -369,9 +407,8 @@ struct RenderTarget::Impl {
       it->second.used = ++fontUses;
       return it->second.font;
     }
-    auto file = fontFiles.find(name);
-    if (file == fontFiles.end()) file = fontFiles.emplace(name, fontFile(root, name)).first;
-    TTF_Font* f = file->second.empty() ? nullptr : TTF_OpenFont(file->second.c_str(), px);
+    const std::string& file = fontFileOf(name);
+    TTF_Font* f = file.empty() ? nullptr : TTF_OpenFont(file.c_str(), px);
     if (!f) Log::error("text: no font for '" + name + "'");
     if (f && fonts.size() >= fontsKept) {
       auto oldest = fonts.end();
@@ -482,7 +519,7 @@ TextureInfo RenderTarget::picture(const PictureInfo& picture, int pictureId, int
       return {n.raster.texture, n.raster.width, n.raster.height};
     }
   ++RenderStats::rasterisations;
-  return m.keep(c, picture.file, rasteriseSvg(picture.bytes, c.raster.width, c.raster.height));
+  return m.keep(c, picture.file, rasteriseKept(picture.bytes, c.raster.width, c.raster.height, m.disk.get()));
 }
 
 void RenderTarget::useRasterWorkers(int workers) {
@@ -491,6 +528,12 @@ void RenderTarget::useRasterWorkers(int workers) {
   // What the old pool was at is made here, so that no job is lost.
   while (!m.aside.empty()) m.takeAside(m.aside.begin());
   m.pool = workers > 0 ? std::make_unique<RasterPool>(workers) : nullptr;
+  if (m.pool) m.pool->useDiskCache(m.disk);
+}
+
+void RenderTarget::useDiskCache(std::shared_ptr<RasterDiskCache> disk) {
+  impl_->disk = std::move(disk);
+  if (impl_->pool) impl_->pool->useDiskCache(impl_->disk);
 }
 
 bool RenderTarget::hasRasterWorkers() const { return impl_->pool != nullptr; }
@@ -526,7 +569,17 @@ TextureInfo RenderTarget::text(std::uint64_t key, const std::string& content, co
       return impl_->scaledText(o, px);
     }
   }
-  const int wrap = impl_->wrapFor(content, font, px, wrapWidth);
+  // A scene's first frame reads its texts back from the disk cache where it
+  // keeps them (with the wrap width each was laid out at): no font is opened
+  // for them. Later frames render as they go.
+  std::string recipe;
+  SDL_Surface* kept = nullptr;
+  int wrap = 0;
+  if (impl_->disk && impl_->disk->saving()) {
+    recipe = impl_->textRecipe(font, content, px, wrapWidth);
+    if (!recipe.empty()) kept = impl_->disk->load(recipe, px, wrapWidth, &wrap);
+  }
+  if (!kept) wrap = impl_->wrapFor(content, font, px, wrapWidth);
   std::string name = content;
   name.push_back('\0');
   name += font;
@@ -563,14 +616,21 @@ TextureInfo RenderTarget::text(std::uint64_t key, const std::string& content, co
   o.wrap = wrapWidth;
   o.name = std::move(name);
   o.shown = &e;
-  if (e.tex.id >= 0) return e.tex;
-  TTF_Font* f = impl_->font(font, px);
-  if (!f) return e.tex;
-  SDL_Color white{255, 255, 255, 255};
-  SDL_Surface* s = wrap > 0 ? TTF_RenderUTF8_Blended_Wrapped(f, content.c_str(), white, static_cast<Uint32>(wrap))
-                            : TTF_RenderUTF8_Blended(f, content.c_str(), white);
-  ++RenderStats::textRenders;
-  impl_->next = {impl_->fontFiles[font], content, 0, 0, px, wrap};
+  if (e.tex.id >= 0) {
+    if (kept) SDL_FreeSurface(kept);
+    return e.tex;
+  }
+  SDL_Surface* s = kept;
+  if (!s) {
+    TTF_Font* f = impl_->font(font, px);
+    if (!f) return e.tex;
+    SDL_Color white{255, 255, 255, 255};
+    s = wrap > 0 ? TTF_RenderUTF8_Blended_Wrapped(f, content.c_str(), white, static_cast<Uint32>(wrap))
+                 : TTF_RenderUTF8_Blended(f, content.c_str(), white);
+    ++RenderStats::textRenders;
+    if (!recipe.empty()) impl_->disk->save(recipe, px, wrapWidth, s, wrap);
+  }
+  impl_->next = {impl_->fontFileOf(font), content, 0, 0, px, wrap};
   if (s) impl_->makeRoom(PictureCache::bytesFor(s->w, s->h));
   if (impl_->adopt(s, e.tex) >= 0) impl_->textBytes += PictureCache::bytesFor(e.tex.width, e.tex.height);
   return e.tex;

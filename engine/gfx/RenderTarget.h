@@ -17,6 +17,8 @@
 
 namespace tb {
 
+class RasterDiskCache;
+
 struct TextureInfo {
   int id = -1;
   int width = 0, height = 0;
@@ -63,6 +65,9 @@ class RenderTarget {
   // Rasterises pictures on `workers` threads from now on (0: on this one).
   void useRasterWorkers(int workers);
   bool hasRasterWorkers() const;
+  // Pictures are read from `disk` where it keeps them, and what is
+  // rasterised is saved to it (null: none).
+  void useDiskCache(std::shared_ptr<RasterDiskCache> disk);
   // While on, picture() only starts the rasters a first frame would make, on
   // the workers, and draws nothing; text() draws nothing: a frame built so
   // before the first is drawn has its pictures made meanwhile.

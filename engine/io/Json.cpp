@@ -4,6 +4,8 @@
 #include <nlohmann/json.hpp>
 #include <sstream>
 
+#include "engine/io/JsonQuick.h"
+
 namespace tb {
 
 namespace {
@@ -101,6 +103,11 @@ std::string position(const std::string& text, std::size_t byte) {
 }  // namespace
 
 bool parseJson(const std::string& text, Value& out, std::string& error) {
+  if (parseJsonQuickly(text, out)) return true;
+  return parseJsonGeneral(text, out, error);
+}
+
+bool parseJsonGeneral(const std::string& text, Value& out, std::string& error) {
   ValueBuilder b;
   bool ok = nlohmann::json::sax_parse(text, &b, nlohmann::json::input_format_t::json, false);
   if (!ok || !b.error.empty()) {
