@@ -31,6 +31,21 @@ void tuneHeap() {
   // it: kept at its default, the heap's top would be given back and taken
   // again every frame as scratch surfaces come and go.
   mallopt(M_TRIM_THRESHOLD, 4 << 20);
+  // One arena for every thread. glibc gives a thread that allocates while
+  // another holds the main arena an arena of its own, kept for the process's
+  // life: the raster workers (RasterPool) parse and rasterise in theirs, and
+  // the main thread frees what they made (a raster's surface, once copied
+  // into its texture) back into them. Each arena keeps the holes its own
+  // work leaves, which the next job, a picture of another size, rarely fills
+  // exactly: over ten minutes of switching between the games the free memory
+  // inside the heaps rose from 2 to 5 MB, and the process with it, while
+  // what it kept stayed the same. In one arena the holes one thread leaves
+  // are filled by the others (about 1 MB free in a juice scene, 2 to 3 MB in
+  // a knife one, not rising). The workers' jobs come in bursts after a scene
+  // load and are few in play; sharing the arena's lock showed no measurable
+  // cost in start or frame time. Set before any other thread allocates:
+  // an arena a thread has, it keeps.
+  mallopt(M_ARENA_MAX, 1);
 #endif
 }
 

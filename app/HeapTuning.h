@@ -3,8 +3,10 @@
 
 namespace tb {
 
-// Pins glibc malloc's thresholds (see HeapTuning.cpp for why). Called once,
-// before the first scene loads; does nothing where the C library is not glibc.
+// Pins glibc malloc's thresholds and keeps every thread in one arena (see
+// HeapTuning.cpp for why). Called once, before the first scene loads and
+// before any other thread starts; does nothing where the C library is not
+// glibc.
 void tuneHeap();
 
 // Gives the free pages inside the heap back to the system once a scene load
