@@ -43,12 +43,17 @@ struct UiNode {
   bool raycast = true;  // every group above it lets the pointer through
   float scale = 1;      // pixels per reference pixel, with the elements' scales
   bool catches = false;
+  bool hidden = false;  // switched off, here or above (a layout of what is hidden)
 };
 
 class UiModule : public Module, public DrawLayer {
  public:
   void uiEvents(World& world) override;
   void draw(World& world, Painter& painter, const PixelRect& viewport, float pixelsPerPoint) override;
+  // The pictures and texts of the elements hidden now (switched off, under a
+  // panel group at alpha 0, an image or text switched off), at the rects and
+  // scales they would be drawn at if shown as they stand.
+  void prefetchHidden(World& world, Painter& painter, const PixelRect& viewport) override;
   // Adds "screenRect" to the dump entry of every laid-out element (UiDump.cpp).
   void dump(const World& world, Value& root) const override;
 
@@ -56,7 +61,10 @@ class UiModule : public Module, public DrawLayer {
   // `catchersOnly` leaves out what lets the pointer through (the elements
   // under a panel group that does not block it): what a pointer press needs.
   // Grids that fit their height to their rows are still reached and fitted.
-  void layout(const World& world, const PixelRect& viewport, std::vector<UiNode>& out, bool catchersOnly = false) const;
+  // `hidden` reaches the objects switched off too (marked `hidden`), and
+  // fits no grid (a switched-off grid keeps its height until drawn).
+  void layout(const World& world, const PixelRect& viewport, std::vector<UiNode>& out, bool catchersOnly = false,
+              bool hidden = false) const;
   // Where the pointer meets the UI: the letterboxed screen, in window pixels.
   static PixelRect inputViewport(const Screen& screen);
   // The button that a pointer at p (window pixels) would press; null over
@@ -78,6 +86,7 @@ class UiModule : public Module, public DrawLayer {
     // The content of the nearest scroll view above, not yet reached.
     Handle scrollContent;
     float scrollViewHeight = 0, scrollPosition = 1;
+    bool hidden = false;
   };
   // The canvas being laid out: its pixel origin, pixels per reference pixel, height in reference pixels.
   struct CanvasPass {
@@ -85,6 +94,7 @@ class UiModule : public Module, public DrawLayer {
     float scale = 1;
     float height = 0;
     bool catchersOnly = false;
+    bool hidden = false;
     PixelRect toPixels(const UiRect& r) const;
   };
   void visit(const CanvasPass& pass, GameObject& o, const Frame& parent, const GameObject* gridParent, int gridIndex,
