@@ -1,0 +1,122 @@
+// What a scene hides after its first frame (a switched-off panel with its
+// image, icon and title, an element under a panel group at alpha 0, the
+// pictures a sprite's component holds to give it) is made before it is shown,
+// with raster workers and without: showing it rasterises and renders nothing
+// on the drawing thread, and draws the very pixels a scene that showed it
+// from the start draws.
+
+#include <SDL.h>
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <iterator>
+#include <string>
+#include <vector>
+
+#include "engine/core/TypeInfo.h"
+#include "engine/gfx/RenderModule.h"
+#include "engine/gfx/RenderStats.h"
+#include "engine/gfx/RenderTarget.h"
+#include "engine/gfx/SpriteAsset.h"
+#include "engine/gfx/SpriteRenderer.h"
+#include "engine/ui/PanelGroup.h"
+#include "tests/support/TestWorld.h"
+
+namespace tb {
+
+// Pictures a sprite's object may be given (as a drink's glasses).
+class Wardrobe : public Component {
+ public:
+  std::vector<SpriteAsset> pictures;
+};
+
+TB_COMPONENT(Wardrobe) { r.field("pictures", &Wardrobe::pictures); }
+
+namespace test {
+namespace {
+
+std::string scene(bool shown) {
+  const std::string active = shown ? "true" : "false", alpha = shown ? "1" : "0";
+  return R"({"name": "C", "components": [{"type": "Canvas"}], "children": [
+      {"name": "Panel", "active": )" +
+         active + R"(, "components": [{"type": "RectTransform", "sizeDelta": [600, 360]},
+          {"type": "Image", "sprite": "sprites/ui/panel_wide.svg"}], "children": [
+        {"name": "Title", "position": [0, 100], "components": [{"type": "RectTransform", "sizeDelta": [500, 90]},
+            {"type": "Text", "text": "WELL DONE", "fontSize": 56}]},
+        {"name": "Icon", "position": [0, -60], "components": [{"type": "RectTransform", "sizeDelta": [90, 90]},
+            {"type": "Image", "sprite": "sprites/ui/icon_next.svg"}]}]},
+      {"name": "Faded", "position": [0, -500], "components": [{"type": "RectTransform", "sizeDelta": [500, 100]},
+          {"type": "PanelGroup", "alpha": )" +
+         alpha + R"(}, {"type": "Image", "sprite": "sprites/ui/ribbon.svg"}]}]})";
+}
+
+class HiddenPrefetch : public ::testing::TestWithParam<int> {
+ protected:
+  TempDir dir;
+
+  struct Run {
+    TestWorld tw{TB_SOURCE_ROOT};
+    World& w = tw.world();
+    RenderModule& render = w.module<RenderModule>();
+  };
+  void setUp(Run& run, bool shown) {
+    run.tw.useSettings(R"({"render": {"rasterWorkers": )" + std::to_string(GetParam()) + "}}");
+    run.tw.build(R"({"name": "Cam", "components": [{"type": "Camera"}]})");
+    run.tw.build(std::string(R"({"name": "Drink", "components": [{"type": "SpriteRenderer", "sprite": )") +
+                 (shown ? R"("sprites/star.svg")" : R"("sprites/orange.svg")") +
+                 R"(}, {"type": "Wardrobe", "pictures": ["sprites/orange.svg", "sprites/star.svg"]}]})");
+    run.tw.build(scene(shown));
+    run.render.drawHeadless(true);
+    run.render.sceneLoaded(run.w);
+  }
+  std::string png(Run& run, const std::string& name) {
+    const std::string file = dir.file(name);
+    EXPECT_TRUE(run.render.offscreen(run.w)->savePng(file));
+    std::ifstream in(file, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+  }
+};
+
+TEST_P(HiddenPrefetch, WhatASceneHidesIsMadeBeforeItIsShownAndShowsTheSamePixels) {
+  Run run;
+  setUp(run, false);
+  RenderTarget& target = *run.render.offscreen(run.w);
+  run.tw.frames(1);
+  const auto mainBefore = RenderStats::rasterisations;
+  // The drink's picture, then the panel, its icon, the ribbon and the other glass.
+  constexpr std::size_t all = 5;
+  if (GetParam() == 0) {
+    EXPECT_LT(target.cacheSizes().pictures, all) << "with no workers, a little after each frame";
+  }
+  for (int i = 0; i < 5000 && (target.rasterisingAside() > 0 || target.cacheSizes().pictures < all); ++i) {
+    if (GetParam() > 0) SDL_Delay(1);
+    run.tw.frames(1);
+  }
+  ASSERT_EQ(target.cacheSizes().pictures, all);
+  if (GetParam() > 0) {
+    EXPECT_EQ(RenderStats::rasterisations, mainBefore) << "the hidden ones made by the workers";
+  }
+
+  const auto rasters = RenderStats::rasterisations, aside = RenderStats::rasterisationsAside,
+             texts = RenderStats::textRenders;
+  run.w.findByPath("C/Panel")->setActive(true);
+  run.w.findByPath("C/Faded")->getComponent<PanelGroup>()->alpha = 1;
+  run.w.findByPath("Drink")->getComponent<SpriteRenderer>()->sprite = SpriteAsset("sprites/star.svg");
+  run.tw.frames(1);
+  EXPECT_EQ(RenderStats::rasterisations, rasters) << "nothing rasterised as it is shown";
+  EXPECT_EQ(RenderStats::rasterisationsAside, aside);
+  EXPECT_EQ(RenderStats::textRenders, texts) << "its title rendered before";
+  const std::string shown = png(run, "prefetched.png");
+
+  Run fresh;
+  setUp(fresh, true);
+  fresh.tw.frames(1);
+  EXPECT_TRUE(shown == png(fresh, "fresh.png")) << "the pixels of a scene that showed it from its first frame";
+}
+
+INSTANTIATE_TEST_SUITE_P(Workers, HiddenPrefetch, ::testing::Values(0, 2),
+                         [](const auto& info) { return info.param ? "withWorkers" : "withoutWorkers"; });
+
+}  // namespace
+}  // namespace test
+}  // namespace tb
