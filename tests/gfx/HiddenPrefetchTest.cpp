@@ -3,17 +3,20 @@
 // pictures a sprite's component holds to give it) is made before it is shown,
 // with raster workers and without: showing it rasterises and renders nothing
 // on the drawing thread, and draws the very pixels a scene that showed it
-// from the start draws.
+// from the start draws. Such a prefetch takes only the room the texture
+// budget spares, and its texts are rendered in idle time.
 
 #include <SDL.h>
 #include <gtest/gtest.h>
 
 #include <fstream>
 #include <iterator>
+#include <memory>
 #include <string>
 #include <vector>
 
 #include "engine/core/TypeInfo.h"
+#include "engine/gfx/DrawList.h"
 #include "engine/gfx/RenderModule.h"
 #include "engine/gfx/RenderStats.h"
 #include "engine/gfx/RenderTarget.h"
@@ -112,6 +115,41 @@ TEST_P(HiddenPrefetch, WhatASceneHidesIsMadeBeforeItIsShownAndShowsTheSamePixels
   setUp(fresh, true);
   fresh.tw.frames(1);
   EXPECT_TRUE(shown == png(fresh, "fresh.png")) << "the pixels of a scene that showed it from its first frame";
+}
+
+TEST_P(HiddenPrefetch, APrefetchWithinTheBudgetAsksOnlyForWhatItSparesAndTextsWaitForIdleTime) {
+  std::unique_ptr<RenderTarget> target = RenderTarget::offscreen(16, 16, TB_SOURCE_ROOT);
+  ASSERT_TRUE(target);
+  target->useRasterWorkers(GetParam());
+  PictureInfo picture;
+  picture.file = "square.svg";
+  picture.width = picture.height = 64;
+  picture.bytes =
+      R"(<svg xmlns="http://www.w3.org/2000/svg" width="64" height="64"><rect width="64" height="64"/></svg>)";
+  const std::size_t one = 64 * 64 * 4;
+  target->setTextureBudget(2 * one + 12000);  // two pictures and a short text
+  target->beginFrame(1);
+  ASSERT_GE(target->picture(picture, 0, 64, 64).id, 0) << "one kept and drawn";
+  target->execute(DrawList{});
+
+  const auto texts = RenderStats::textRenders;
+  target->setPrefetching(true, true);
+  for (int id = 1; id <= 3; ++id) EXPECT_EQ(target->picture(picture, id, 64, 64).id, -1);
+  EXPECT_EQ(target->text(7, "SOON", "default", 20, 0).id, -1);
+  target->setPrefetching(false);
+  EXPECT_EQ(RenderStats::textRenders, texts) << "nothing rendered while prefetching";
+  while (target->prefetchIdle(1)) {
+  }
+  for (int i = 0; i < 5000 && target->rasterisingAside() > 0; ++i) SDL_Delay(1);
+  target->beginFrame(2);  // keeps what the workers finished
+  EXPECT_EQ(target->cacheSizes().pictures, 2u) << "one more fits the budget beside the one kept";
+  EXPECT_EQ(RenderStats::textRenders, texts + 1) << "the text rendered in idle time";
+  const auto rasters = RenderStats::rasterisations + RenderStats::rasterisationsAside;
+  EXPECT_GE(target->picture(picture, 1, 64, 64).id, 0);
+  EXPECT_GE(target->text(7, "SOON", "default", 20, 0).id, 0);
+  EXPECT_EQ(RenderStats::rasterisations + RenderStats::rasterisationsAside, rasters);
+  EXPECT_EQ(RenderStats::textRenders, texts + 1);
+  target->execute(DrawList{});
 }
 
 INSTANTIATE_TEST_SUITE_P(Workers, HiddenPrefetch, ::testing::Values(0, 2),
