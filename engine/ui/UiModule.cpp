@@ -2,8 +2,10 @@
 
 #include <algorithm>
 #include <cmath>
+#include <string_view>
 #include <tuple>
 
+#include "engine/anim/Animator.h"
 #include "engine/base/Log.h"
 #include "engine/core/World.h"
 #include "engine/gfx/Camera.h"
@@ -78,7 +80,12 @@ void UiModule::visit(const CanvasPass& pass, GameObject& o, const Frame& parent,
   Frame f = parent;
   f.hidden = f.hidden || !o.activeSelf();
   const Vec3 ls = o.transform().localScale();
-  const Vec2 own(ls.x, ls.y);
+  Vec2 own(ls.x, ls.y);
+  if (pass.hidden) {
+    noteRestingScales(o);
+    for (const auto& [animated, scale] : resting_)
+      if (animated == &o) own = scale;
+  }
   const Vec2 pos(o.transform().localPosition());
   // Each of these is the object's first of its type, as getComponent finds it.
   // Plain variables, not a structured binding: the lambdas below use them,
@@ -164,10 +171,38 @@ void UiModule::visit(const CanvasPass& pass, GameObject& o, const Frame& parent,
   }
 }
 
+void UiModule::noteRestingScales(const GameObject& o) const {
+  const auto* animator = enabledComponent<Animator>(o);
+  const AnimationController* c = animator ? animator->controller.data.get() : nullptr;
+  if (!c || c->initial < 0 || std::size_t(c->initial) >= c->states.size()) return;
+  // Shown, an animator starts its initial state again: the scales it ends
+  // at are those its objects rest at (a looping state never rests).
+  const AnimState& state = c->states[std::size_t(c->initial)];
+  if (state.loop) return;
+  for (const AnimTrack& t : state.tracks) {
+    if (t.target != TrackTarget::Scale || t.times.empty()) continue;
+    const GameObject* target = &o;
+    for (std::size_t at = 0; target && at < t.object.size();) {
+      const std::size_t end = std::min(t.object.find('/', at), t.object.size());
+      const std::string_view name = std::string_view(t.object).substr(at, end - at);
+      const GameObject* found = nullptr;
+      for (std::size_t i = 0; i < target->childCount() && !found; ++i)
+        if (target->child(i)->name() == name) found = target->child(i);
+      target = found;
+      at = end + 1;
+    }
+    if (!target) continue;
+    const std::size_t width = std::size_t(std::max(t.width, 1));
+    const float* last = &t.values[(t.times.size() - 1) * width];
+    resting_.emplace_back(target, width == 1 ? Vec2(last[0], last[0]) : Vec2(last[0], last[1]));
+  }
+}
+
 void UiModule::layout(const World& world, const PixelRect& viewport, std::vector<UiNode>& out, bool catchersOnly,
                       bool hidden) const {
   out.clear();
   sorted_.clear();
+  resting_.clear();
   if (catchersOnly) findFittedGrids(world);
   for (Handle h : canvases_) {
     auto* c = componentCast<Canvas>(world.component(h));

@@ -18,6 +18,7 @@
 // error "click PATH: what stopped it" (ScriptClick.cpp).
 
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "engine/core/Handle.h"
@@ -61,8 +62,10 @@ class UiModule : public Module, public DrawLayer {
   // `catchersOnly` leaves out what lets the pointer through (the elements
   // under a panel group that does not block it): what a pointer press needs.
   // Grids that fit their height to their rows are still reached and fitted.
-  // `hidden` reaches the objects switched off too (marked `hidden`), and
-  // fits no grid (a switched-off grid keeps its height until drawn).
+  // `hidden` reaches the objects switched off too (marked `hidden`), lays
+  // out an element that an animator scales as it rests once the animator's
+  // initial state is over (as it stands when the state loops), and fits no
+  // grid (a switched-off grid keeps its height until drawn).
   void layout(const World& world, const PixelRect& viewport, std::vector<UiNode>& out, bool catchersOnly = false,
               bool hidden = false) const;
   // Where the pointer meets the UI: the letterboxed screen, in window pixels.
@@ -103,6 +106,8 @@ class UiModule : public Module, public DrawLayer {
   // layout sets, and so must reach), as found by findFittedGrids.
   void findFittedGrids(const World& world) const;
   bool holdsFittedGrid(const GameObject& o) const;
+  // Notes in resting_ the scales that the animator of `o` leaves its objects at.
+  void noteRestingScales(const GameObject& o) const;
   void layoutForInput(World& world, bool catchersOnly = false);
   const UiNode* catcherAt(Vec2 p) const;
   Button* buttonOf(World& world, const UiNode& node);
@@ -116,6 +121,8 @@ class UiModule : public Module, public DrawLayer {
   mutable std::vector<Handle> sorted_;  // scratch of layout()
   // Scratch of layout(): the grids that fit their height and the objects above them.
   mutable std::vector<const GameObject*> fittedPaths_;
+  // Scratch of a hidden layout: the scales animated elements rest at.
+  mutable std::vector<std::pair<const GameObject*, Vec2>> resting_;
   std::vector<UiNode> hitNodes_, drawNodes_;
   Handle pressed_;    // the button pressed by the pointer now down
   Handle scrolling_;  // the scroll view being dragged
