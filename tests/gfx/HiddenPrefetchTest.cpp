@@ -4,11 +4,14 @@
 // with raster workers and without: showing it rasterises and renders nothing
 // on the drawing thread, and draws the very pixels a scene that showed it
 // from the start draws. Such a prefetch takes only the room the texture
-// budget spares, and its texts are rendered in idle time.
+// budget spares, and its texts are rendered in idle time. An element that an
+// animation pops in is made at the size it rests at.
 
 #include <SDL.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
 #include <fstream>
 #include <iterator>
 #include <memory>
@@ -17,12 +20,14 @@
 
 #include "engine/core/TypeInfo.h"
 #include "engine/gfx/DrawList.h"
+#include "engine/gfx/PictureCache.h"
 #include "engine/gfx/RenderModule.h"
 #include "engine/gfx/RenderStats.h"
 #include "engine/gfx/RenderTarget.h"
 #include "engine/gfx/SpriteAsset.h"
 #include "engine/gfx/SpriteRenderer.h"
 #include "engine/ui/PanelGroup.h"
+#include "engine/ui/UiModule.h"
 #include "tests/support/TestWorld.h"
 
 namespace tb {
@@ -150,6 +155,41 @@ TEST_P(HiddenPrefetch, APrefetchWithinTheBudgetAsksOnlyForWhatItSparesAndTextsWa
   EXPECT_EQ(RenderStats::rasterisations + RenderStats::rasterisationsAside, rasters);
   EXPECT_EQ(RenderStats::textRenders, texts + 1);
   target->execute(DrawList{});
+}
+
+TEST_P(HiddenPrefetch, AnElementThatPopsInIsMadeAtTheSizeItRestsAt) {
+  Run run;
+  run.tw.useSettings(R"({"render": {"rasterWorkers": )" + std::to_string(GetParam()) + "}}");
+  run.tw.build(R"({"name": "Cam", "components": [{"type": "Camera"}]})");
+  // Pop rests at scale 1 once its animation is over, as large as Rest.
+  run.tw.build(R"({"name": "C", "components": [{"type": "Canvas"}], "children": [
+      {"name": "Rest", "components": [{"type": "RectTransform", "sizeDelta": [240, 240]}]},
+      {"name": "Pop", "active": false, "scale": [0.5, 0.5, 1], "components": [
+          {"type": "RectTransform", "sizeDelta": [240, 240]}, {"type": "Image", "sprite": "sprites/star.svg"},
+          {"type": "Animator", "controller": "animations/juice/pop.json"}]}]})");
+  run.render.drawHeadless(true);
+  run.render.sceneLoaded(run.w);
+  RenderTarget& target = *run.render.offscreen(run.w);
+  for (int i = 0; i < 5000 && (i < 3 || target.rasterisingAside() > 0); ++i) {
+    if (GetParam() > 0) SDL_Delay(1);
+    run.tw.frames(1);
+  }
+  std::vector<UiNode> nodes;
+  run.w.module<UiModule>().layout(run.w, UiModule::inputViewport(run.w.screen()), nodes);
+  const GameObject* rest = run.w.findByPath("C/Rest");
+  auto node = std::find_if(nodes.begin(), nodes.end(), [&](const UiNode& n) { return n.object == rest->handle(); });
+  ASSERT_NE(node, nodes.end());
+  const SpriteAsset star("sprites/star.svg");
+  const PictureInfo* info = PictureLibrary::find(star);
+  ASSERT_TRUE(info);
+  const int w = int(std::ceil(node->rect.w)), h = int(std::ceil(node->rect.h));
+  const auto rasters = RenderStats::rasterisations + RenderStats::rasterisationsAside;
+  target.beginFrame(run.w.time().frameCount + 1);
+  const TextureInfo t = target.picture(*info, star.id, w, h);
+  target.execute(DrawList{});
+  EXPECT_EQ(RenderStats::rasterisations + RenderStats::rasterisationsAside, rasters) << "made before it was shown";
+  EXPECT_EQ(t.width, PictureCache::fineStep(w)) << "at the size it rests at, crisp";
+  EXPECT_EQ(t.height, PictureCache::fineStep(h));
 }
 
 INSTANTIATE_TEST_SUITE_P(Workers, HiddenPrefetch, ::testing::Values(0, 2),
