@@ -80,8 +80,8 @@ class RenderModule : public Module {
   void drawDebugAndOverlays(World& world, class Painter& painter, float pixelsPerPoint);
 
   // Pixels made on this thread after a frame for what a prefetch left
-  // waiting: about a millisecond of rasterising a frame.
-  static constexpr std::size_t idlePixels = 64 * 1024;
+  // waiting: about a millisecond of rasterising (some 80 ns a pixel).
+  static constexpr std::size_t idlePixels = 16 * 1024;
 
   std::vector<Handle> cameras_, sprites_, particles_, shakers_;
   std::vector<std::uint32_t> spriteSeq_, particleSeq_;

@@ -457,13 +457,15 @@ bool RenderTarget::prefetchIdle(std::size_t pixels) {
       const std::size_t most = PictureCache::bytesFor(job.px * int(job.bytes.size()), job.px * 3 / 2 + 1);
       if (job.spareOnly && !m.spares(most)) continue;
       const TextureInfo t = text(job.owner, job.bytes, job.file, job.px, job.wrap);
-      spent += std::size_t(std::max(t.width, 1)) * std::size_t(std::max(t.height, 1));
+      // A font laid out costs as much as a small picture, however few its pixels.
+      spent += std::max(std::size_t(std::max(t.width, 1)) * std::size_t(std::max(t.height, 1)), pixels / 4);
       continue;
     }
-    if (m.pictures.keeps(job.choice.key)) continue;
+    const std::size_t area = std::size_t(job.choice.raster.width) * std::size_t(job.choice.raster.height);
+    if (m.pictures.keeps(job.choice.key) || area > 2 * pixels) continue;
     ++RenderStats::rasterisations;
     m.keep(job.choice, job.file, rasteriseSvg(job.bytes, job.choice.raster.width, job.choice.raster.height));
-    spent += std::size_t(job.choice.raster.width) * std::size_t(job.choice.raster.height);
+    spent += area;
   }
   return !m.idle.empty();
 }

@@ -72,11 +72,13 @@ class RenderTarget {
   // not push out what is drawn, nor what was hidden and asked for before.
   void setPrefetching(bool on, bool spareOnly = false);
   // Makes, on this thread, what a prefetch left waiting, oldest first, until
-  // about `pixels` pixels are made (at least one picture or text when any
-  // waits): called after a frame is issued, a little every frame, so that
-  // what a scene hides is ready before it is shown without a frame that
-  // makes it all. True while more waits. The pixels are those a frame
-  // drawing them at that size would make.
+  // about `pixels` pixels are made (a text counts as a quarter of them at
+  // least; at least one picture or text when any waits): called after a
+  // frame is issued, a little every frame, so that what a scene hides is
+  // ready before it is shown without a frame that makes it all. A picture of
+  // more than twice `pixels` is not made here but when drawn, as it would
+  // be without a prefetch: no frame of play waits for it. True while more
+  // waits. The pixels are those a frame drawing them at that size makes.
   bool prefetchIdle(std::size_t pixels);
   // Pictures the workers have not finished yet (for tests and benchmarks).
   std::size_t rasterisingAside() const;
