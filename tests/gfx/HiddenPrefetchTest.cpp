@@ -47,13 +47,13 @@ std::string scene(bool shown) {
   const std::string active = shown ? "true" : "false", alpha = shown ? "1" : "0";
   return R"({"name": "C", "components": [{"type": "Canvas"}], "children": [
       {"name": "Panel", "active": )" +
-         active + R"(, "components": [{"type": "RectTransform", "sizeDelta": [600, 360]},
+         active + R"(, "components": [{"type": "RectTransform", "sizeDelta": [400, 240]},
           {"type": "Image", "sprite": "sprites/ui/panel_wide.svg"}], "children": [
-        {"name": "Title", "position": [0, 100], "components": [{"type": "RectTransform", "sizeDelta": [500, 90]},
-            {"type": "Text", "text": "WELL DONE", "fontSize": 56}]},
-        {"name": "Icon", "position": [0, -60], "components": [{"type": "RectTransform", "sizeDelta": [90, 90]},
+        {"name": "Title", "position": [0, 30], "components": [{"type": "RectTransform", "sizeDelta": [200, 40]},
+            {"type": "Text", "text": "WELL DONE", "fontSize": 28}]},
+        {"name": "Icon", "position": [0, -30], "components": [{"type": "RectTransform", "sizeDelta": [50, 50]},
             {"type": "Image", "sprite": "sprites/ui/icon_next.svg"}]}]},
-      {"name": "Faded", "position": [0, -500], "components": [{"type": "RectTransform", "sizeDelta": [500, 100]},
+      {"name": "Faded", "position": [0, -500], "components": [{"type": "RectTransform", "sizeDelta": [200, 40]},
           {"type": "PanelGroup", "alpha": )" +
          alpha + R"(}, {"type": "Image", "sprite": "sprites/ui/ribbon.svg"}]}]})";
 }
@@ -143,7 +143,7 @@ TEST_P(HiddenPrefetch, APrefetchWithinTheBudgetAsksOnlyForWhatItSparesAndTextsWa
   EXPECT_EQ(target->text(7, "SOON", "default", 20, 0).id, -1);
   target->setPrefetching(false);
   EXPECT_EQ(RenderStats::textRenders, texts) << "nothing rendered while prefetching";
-  while (target->prefetchIdle(1)) {
+  while (target->prefetchIdle(64 * 64)) {
   }
   for (int i = 0; i < 5000 && target->rasterisingAside() > 0; ++i) SDL_Delay(1);
   target->beginFrame(2);  // keeps what the workers finished
