@@ -243,9 +243,11 @@ void RenderModule::drawFrame(World& world, RenderTarget& target) {
   // Once the scene's first frame is out, the pictures of what it hides
   // (switched off, waiting to be shown or copied) are started, at the sizes
   // they have where they wait; what no worker makes is made here, a little
-  // after each frame.
-  if (hiddenPending_) prefetchHidden(world, target);
-  target.prefetchIdle(idlePixels);
+  // after each later frame (the first is the start's, which waits enough).
+  if (hiddenPending_)
+    prefetchHidden(world, target);
+  else
+    target.prefetchIdle(idlePixels);
 }
 
 void RenderModule::buildFrame(World& world, RenderTarget& target, DrawList& list) {
