@@ -80,8 +80,9 @@ class RenderModule : public Module {
   void drawDebugAndOverlays(World& world, class Painter& painter, float pixelsPerPoint);
 
   // Pixels made on this thread after a frame for what a prefetch left
-  // waiting: about a millisecond of rasterising (some 80 ns a pixel).
-  static constexpr std::size_t idlePixels = 16 * 1024;
+  // waiting: well under a millisecond of rasterising (some 80 ns a pixel),
+  // so that frames of play on one processor keep their pace.
+  static constexpr std::size_t idlePixels = 8 * 1024;
 
   std::vector<Handle> cameras_, sprites_, particles_, shakers_;
   std::vector<std::uint32_t> spriteSeq_, particleSeq_;

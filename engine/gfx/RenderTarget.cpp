@@ -462,7 +462,7 @@ bool RenderTarget::prefetchIdle(std::size_t pixels) {
       continue;
     }
     const std::size_t area = std::size_t(job.choice.raster.width) * std::size_t(job.choice.raster.height);
-    if (m.pictures.keeps(job.choice.key) || area > 2 * pixels) continue;
+    if (m.pictures.keeps(job.choice.key) || area > 4 * pixels) continue;
     ++RenderStats::rasterisations;
     m.keep(job.choice, job.file, rasteriseSvg(job.bytes, job.choice.raster.width, job.choice.raster.height));
     spent += area;

@@ -76,8 +76,8 @@ class RenderTarget {
   // least; at least one picture or text when any waits): called after a
   // frame is issued, a little every frame, so that what a scene hides is
   // ready before it is shown without a frame that makes it all. A picture of
-  // more than twice `pixels` is not made here but when drawn, as it would
-  // be without a prefetch: no frame of play waits for it. True while more
+  // more than four times `pixels` is not made here but when drawn, as it
+  // would be without a prefetch: no frame of play waits long for it. True while more
   // waits. The pixels are those a frame drawing them at that size makes.
   bool prefetchIdle(std::size_t pixels);
   // Pictures the workers have not finished yet (for tests and benchmarks).
