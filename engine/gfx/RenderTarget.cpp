@@ -457,8 +457,8 @@ bool RenderTarget::prefetchIdle(std::size_t pixels) {
       const std::size_t most = PictureCache::bytesFor(job.px * int(job.bytes.size()), job.px * 3 / 2 + 1);
       if (job.spareOnly && !m.spares(most)) continue;
       const TextureInfo t = text(job.owner, job.bytes, job.file, job.px, job.wrap);
-      // A font laid out costs as much as a small picture, however few its pixels.
-      spent += std::max(std::size_t(std::max(t.width, 1)) * std::size_t(std::max(t.height, 1)), pixels / 4);
+      // A font laid out costs as much as a share of pictures, however few its pixels.
+      spent += std::max(std::size_t(std::max(t.width, 1)) * std::size_t(std::max(t.height, 1)), pixels);
       continue;
     }
     const std::size_t area = std::size_t(job.choice.raster.width) * std::size_t(job.choice.raster.height);

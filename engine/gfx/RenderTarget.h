@@ -72,7 +72,7 @@ class RenderTarget {
   // not push out what is drawn, nor what was hidden and asked for before.
   void setPrefetching(bool on, bool spareOnly = false);
   // Makes, on this thread, what a prefetch left waiting, oldest first, until
-  // about `pixels` pixels are made (a text counts as a quarter of them at
+  // about `pixels` pixels are made (a text counts as all of them at
   // least; at least one picture or text when any waits): called after a
   // frame is issued, a little every frame, so that what a scene hides is
   // ready before it is shown without a frame that makes it all. A picture of
