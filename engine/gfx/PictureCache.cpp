@@ -108,10 +108,16 @@ PictureCache::Choice PictureCache::nearest(int pictureId, int w, int h) {
 void PictureCache::makeRoom(std::size_t wanted, std::size_t others, const std::function<void(int texture)>& release) {
   while (bytes_ + others + wanted > budget_ && bytes_ > 0) {
     auto oldest = rasters_.end();
-    for (auto it = rasters_.begin(); it != rasters_.end(); ++it)
-      if (it->second.lastUsed < frame_ && bytesOf(it->second.raster) > 0 &&
-          (oldest == rasters_.end() || it->second.lastUsed < oldest->second.lastUsed))
+    bool oldestLast = true;
+    for (auto it = rasters_.begin(); it != rasters_.end(); ++it) {
+      if (it->second.lastUsed >= frame_ || bytesOf(it->second.raster) == 0) continue;
+      const bool last = lastGoLast_ && perPicture_[std::size_t(pictureOf(it->first))] <= 1;
+      if (oldest == rasters_.end() || (oldestLast && !last) ||
+          (last == oldestLast && it->second.lastUsed < oldest->second.lastUsed)) {
         oldest = it;
+        oldestLast = last;
+      }
+    }
     // Everything kept is drawn this frame: over budget until a later frame.
     if (oldest == rasters_.end()) return;
     bytes_ -= bytesOf(oldest->second.raster);

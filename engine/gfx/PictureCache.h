@@ -79,6 +79,12 @@ class PictureCache {
   void clear();
   // A new budget applies from the next raster made.
   void setBudget(std::size_t bytes) { budget_ = bytes; }
+  std::size_t budget() const { return budget_; }
+  // Evicts a picture's last raster only when no other can go, the least
+  // recently drawn first among each kind: where sizes are made aside
+  // (RasterPool), a picture with a raster left is drawn from it meanwhile,
+  // one with none is rasterised on the drawing thread when next shown.
+  void setLastRastersGoLast(bool on) { lastGoLast_ = on; }
 
   std::size_t size() const { return rasters_.size(); }
   std::size_t bytes() const { return bytes_; }
@@ -116,6 +122,7 @@ class PictureCache {
   std::uint64_t frame_ = 1;
   std::int64_t number_ = 0;  // the caller's, of the frame drawn last
   bool numbered_ = false, still_ = false;
+  bool lastGoLast_ = false;
 };
 
 }  // namespace tb

@@ -4,7 +4,9 @@
 
 #include <algorithm>
 #include <cmath>
+#include <functional>
 
+#include "engine/core/TypeInfo.h"
 #include "engine/core/WorldInternals.h"
 #include "engine/gfx/Camera.h"
 #include "engine/gfx/CameraShaker.h"
@@ -65,6 +67,22 @@ void spriteFrame(const View& view, const SpriteRenderer& s, const PictureInfo& i
   if (s.flipX) a = -a;
   if (s.flipY) b = -b;
   centre = view.point(Vec2(m[3]));
+}
+
+// Calls `visit` with each picture path (an SVG under assets/) that a
+// reflected field of one of the object's components holds, alone or in a list.
+void forEachPictureField(const GameObject& o, const std::function<void(const std::string&)>& visit) {
+  auto picture = [&](const Value& v) {
+    if (v.isString() && v.asString().ends_with(".svg")) visit(v.asString());
+  };
+  for (const auto& c : o.components())
+    for (const FieldInfo& f : c->type().fields) {
+      const Value v = f.write(*c);
+      if (v.isArray())
+        for (const Value& item : v.asArray()) picture(item);
+      else
+        picture(v);
+    }
 }
 
 }  // namespace
@@ -138,22 +156,33 @@ void RenderModule::sceneLoaded(World& world) {
 
 void RenderModule::prefetchHidden(World& world, RenderTarget& target) {
   hiddenPending_ = false;
-  Camera* cam = mainCamera(world);
-  if (!cam || !target.hasRasterWorkers()) return;
   const Vec2 ref = referenceSize(world.screen().orientation == Orientation::LandscapeLeft);
-  const View view = viewOf(*cam, letterbox(float(target.width()), float(target.height()), ref.x, ref.y));
+  const PixelRect viewport = letterbox(float(target.width()), float(target.height()), ref.x, ref.y);
   DrawList scratch;
   Painter painter(target, scratch);
-  target.setPrefetching(true);
-  world.forEachObject([&](GameObject& o) {
-    auto* s = o.getComponent<SpriteRenderer>();
-    if (!s || s->isActiveAndEnabled()) return;
-    const PictureInfo* info = PictureLibrary::find(s->sprite);
-    if (!info) return;
-    Vec2 centre, a, b;
-    spriteFrame(view, *s, *info, centre, a, b);
-    painter.picture(s->sprite, centre, a, b, Color(1, 1, 1, 1));
-  });
+  target.setPrefetching(true, true);
+  if (Camera* cam = mainCamera(world)) {
+    const View view = viewOf(*cam, viewport);
+    world.forEachObject([&](GameObject& o) {
+      auto* s = o.getComponent<SpriteRenderer>();
+      if (!s) return;
+      auto ask = [&](const SpriteAsset& sprite) {
+        const PictureInfo* info = PictureLibrary::find(sprite);
+        if (!info) return;
+        Vec2 centre, a, b;
+        spriteFrame(view, *s, *info, centre, a, b);
+        painter.picture(sprite, centre, a, b, Color(1, 1, 1, 1));
+      };
+      if (!s->isActiveAndEnabled()) ask(s->sprite);
+      // The pictures its components hold to give it (a list to pick from),
+      // at the size it would show each at.
+      forEachPictureField(o, [&](const std::string& path) {
+        if (path != s->sprite.path) ask(SpriteAsset(path));
+      });
+    });
+  }
+  for (const auto& m : internals(world).modules())
+    if (auto* layer = dynamic_cast<DrawLayer*>(m.get())) layer->prefetchHidden(world, painter, viewport);
   target.setPrefetching(false);
 }
 
@@ -230,9 +259,13 @@ void RenderModule::drawFrame(World& world, RenderTarget& target) {
     if (disk_) disk_->endScene();
   }
   // Once the scene's first frame is out, the pictures of what it hides
-  // (switched off, waiting to be shown or copied) are started on the
-  // workers, at the sizes they have where they wait.
-  if (hiddenPending_) prefetchHidden(world, target);
+  // (switched off, waiting to be shown or copied) are started, at the sizes
+  // they have where they wait; what no worker makes is made here, a little
+  // after each later frame (the first is the start's, which waits enough).
+  if (hiddenPending_)
+    prefetchHidden(world, target);
+  else
+    target.prefetchIdle(idlePixels);
 }
 
 void RenderModule::buildFrame(World& world, RenderTarget& target, DrawList& list) {

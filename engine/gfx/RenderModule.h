@@ -6,6 +6,7 @@
 // asked for, into a software surface of the screen's size. Its late step
 // advances particles and camera shakes.
 
+#include <cstddef>
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -73,9 +74,19 @@ class RenderModule : public Module {
   // Starts rasterising, on the target's workers, the pictures the scene just
   // loaded draws first.
   void prefetch(World& world, RenderTarget& target);
+  // After a scene's first frame: starts the pictures of what it hides
+  // (sprites switched off, the pictures sprites' components hold to give
+  // them, what draw layers hide) at the sizes they would be drawn at, on the
+  // workers, and with none or for texts, on this thread after each frame a
+  // little at a time (RenderTarget::prefetchIdle).
   void prefetchHidden(World& world, RenderTarget& target);
   void drawScene(World& world, class Painter& painter, const PixelRect& viewport);
   void drawDebugAndOverlays(World& world, class Painter& painter, float pixelsPerPoint);
+
+  // Pixels made on this thread after a frame for what a prefetch left
+  // waiting: well under a millisecond of rasterising (some 80 ns a pixel),
+  // so that frames of play on one processor keep their pace.
+  static constexpr std::size_t idlePixels = 8 * 1024;
 
   std::vector<Handle> cameras_, sprites_, particles_, shakers_;
   std::vector<std::uint32_t> spriteSeq_, particleSeq_;

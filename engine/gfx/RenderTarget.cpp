@@ -8,6 +8,7 @@
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
+#include <deque>
 #include <filesystem>
 #include <map>
 #include <unordered_map>
@@ -71,9 +72,27 @@ struct RenderTarget::Impl {
   struct Aside {
     PictureCache::Choice choice;
     std::string file;
+    std::size_t asked = 0;  // its share of `asked`
   };
   std::unordered_map<std::uint64_t, Aside> aside;
   bool prefetching = false;
+  // What a prefetch asked for that no worker makes: pictures (with no
+  // workers) and texts, made on this thread between frames, a little at a
+  // time (prefetchIdle). Each keeps its own copy of what it draws.
+  struct Idle {
+    PictureCache::Choice choice;  // a picture's; key 0: a text
+    std::string file, bytes;      // a picture's, or a text's content and font
+    std::uint64_t owner = 0;
+    int px = 0, wrap = 0;
+    bool spareOnly = false;
+    std::size_t asked = 0;  // its share of `asked`
+  };
+  std::deque<Idle> idle;
+  bool spareOnly = false;
+  std::size_t asked = 0;  // bytes of the pictures prefetched within the budget, not kept yet
+  // Bytes kept, and asked for by a prefetch within the budget.
+  std::size_t committed() const { return pictures.bytes() + textBytes + asked; }
+  bool spares(std::size_t bytes) const { return committed() + bytes <= pictures.budget(); }
   std::size_t textBytes = 0;  // of the shared texts' textures, within the pictures' budget
   // A rendered text, shared by every owner showing the same content, font,
   // size and wrap width; released when its last owner lets go.
@@ -275,8 +294,9 @@ struct RenderTarget::Impl {
     return t;
   }
 
-  void rasteriseAside(const PictureInfo& picture, const PictureCache::Choice& c) {
-    if (!aside.try_emplace(c.key, Aside{c, picture.file}).second) return;
+  void rasteriseAside(const PictureInfo& picture, const PictureCache::Choice& c, std::size_t share = 0) {
+    if (!aside.try_emplace(c.key, Aside{c, picture.file, share}).second) return;
+    asked += share;
     pool->submit(c.key, picture.bytes, c.raster.width, c.raster.height);
   }
 
@@ -288,6 +308,7 @@ struct RenderTarget::Impl {
     ++(here ? RenderStats::rasterisations : RenderStats::rasterisationsAside);
     const Aside a = std::move(job->second);
     aside.erase(job);
+    asked -= a.asked;
     return keep(a.choice, a.file, s);
   }
 
@@ -297,6 +318,7 @@ struct RenderTarget::Impl {
     for (const RasterPool::Finished& f : pool->takeFinished()) {
       auto job = aside.find(f.key);
       ++RenderStats::rasterisationsAside;
+      asked -= job->second.asked;
       keep(job->second.choice, job->second.file, f.surface);
       aside.erase(job);
     }
@@ -485,6 +507,9 @@ bool RenderTarget::resize(int w, int h) {
   impl_->textBytes = 0;
   impl_->shared.clear();
   impl_->texts.clear();
+  impl_->idle.clear();
+  impl_->asked = 0;
+  for (auto& [_, a] : impl_->aside) a.asked = 0;
   impl_->dot = {};
   impl_->textureFormats.clear();
   SDL_DestroyRenderer(impl_->renderer);
@@ -500,8 +525,20 @@ TextureInfo RenderTarget::picture(const PictureInfo& picture, int pictureId, int
   PictureCache& cache = m.pictures;
   if (m.prefetching) {
     const std::uint64_t key = PictureCache::fineKey(pictureId, w, h);
-    if (m.pool && !cache.keeps(key))
-      m.rasteriseAside(picture, {false, {-1, PictureCache::fineStep(w), PictureCache::fineStep(h)}, key});
+    if (cache.keeps(key)) return {};
+    const PictureCache::Choice c{false, {-1, PictureCache::fineStep(w), PictureCache::fineStep(h)}, key};
+    const bool queued =
+        m.pool ? m.aside.count(key) > 0
+               : std::any_of(m.idle.begin(), m.idle.end(), [key](const Impl::Idle& i) { return i.choice.key == key; });
+    const std::size_t bytes = PictureCache::bytesFor(c.raster.width, c.raster.height);
+    if (queued || (m.spareOnly && !m.spares(bytes))) return {};
+    const std::size_t share = m.spareOnly ? bytes : 0;
+    if (m.pool) {
+      m.rasteriseAside(picture, c, share);
+    } else {
+      m.idle.push_back({c, picture.file, picture.bytes, 0, 0, 0, false, share});
+      m.asked += share;
+    }
     return {};
   }
   const PictureCache::Choice c = cache.choose(pictureId, w, h, picture.width, picture.height);
@@ -522,12 +559,42 @@ TextureInfo RenderTarget::picture(const PictureInfo& picture, int pictureId, int
   return m.keep(c, picture.file, rasteriseKept(picture.bytes, c.raster.width, c.raster.height, m.disk.get()));
 }
 
+bool RenderTarget::prefetchIdle(std::size_t pixels) {
+  Impl& m = *impl_;
+  std::size_t spent = 0;
+  while (!m.idle.empty() && spent < pixels) {
+    const Impl::Idle job = std::move(m.idle.front());
+    m.idle.pop_front();
+    m.asked -= job.asked;
+    if (job.choice.key == 0) {
+      // Drawn since it was asked for, or at another size: the owner's own.
+      if (m.texts.count(job.owner)) continue;
+      // At most a line of letters as wide as they are high: left to be
+      // rendered when shown if that would not fit.
+      const std::size_t most = PictureCache::bytesFor(job.px * int(job.bytes.size()), job.px * 3 / 2 + 1);
+      if (job.spareOnly && !m.spares(most)) continue;
+      const TextureInfo t = text(job.owner, job.bytes, job.file, job.px, job.wrap);
+      // A font laid out costs as much as a share of pictures, however few its pixels.
+      spent += std::max(std::size_t(std::max(t.width, 1)) * std::size_t(std::max(t.height, 1)), pixels);
+      continue;
+    }
+    const std::size_t area = std::size_t(job.choice.raster.width) * std::size_t(job.choice.raster.height);
+    if (m.pictures.keeps(job.choice.key) || area > 4 * pixels) continue;
+    ++RenderStats::rasterisations;
+    m.keep(job.choice, job.file,
+           rasteriseKept(job.bytes, job.choice.raster.width, job.choice.raster.height, m.disk.get()));
+    spent += area;
+  }
+  return !m.idle.empty();
+}
+
 void RenderTarget::useRasterWorkers(int workers) {
   Impl& m = *impl_;
   if (m.pool && m.pool->workers() == workers) return;
   // What the old pool was at is made here, so that no job is lost.
   while (!m.aside.empty()) m.takeAside(m.aside.begin());
   m.pool = workers > 0 ? std::make_unique<RasterPool>(workers) : nullptr;
+  m.pictures.setLastRastersGoLast(m.pool != nullptr);
   if (m.pool) m.pool->useDiskCache(m.disk);
 }
 
@@ -538,7 +605,10 @@ void RenderTarget::useDiskCache(std::shared_ptr<RasterDiskCache> disk) {
 
 bool RenderTarget::hasRasterWorkers() const { return impl_->pool != nullptr; }
 
-void RenderTarget::setPrefetching(bool on) { impl_->prefetching = on; }
+void RenderTarget::setPrefetching(bool on, bool spareOnly) {
+  impl_->prefetching = on;
+  impl_->spareOnly = on && spareOnly;
+}
 
 std::size_t RenderTarget::rasterisingAside() const {
   std::size_t n = 0;
@@ -548,7 +618,12 @@ std::size_t RenderTarget::rasterisingAside() const {
 
 TextureInfo RenderTarget::text(std::uint64_t key, const std::string& content, const std::string& font, int px,
                                int wrapWidth) {
-  if (impl_->prefetching) return {};
+  if (impl_->prefetching) {
+    // Only an owner that has shown nothing yet: what one shows is its own.
+    if (!content.empty() && px > 0 && !impl_->texts.count(key))
+      impl_->idle.push_back({{}, font, content, key, px, wrapWidth, impl_->spareOnly});
+    return {};
+  }
   if (content.empty() || px <= 0) {
     forgetText(key);
     return {};

@@ -69,9 +69,22 @@ class RenderTarget {
   // rasterised is saved to it (null: none).
   void useDiskCache(std::shared_ptr<RasterDiskCache> disk);
   // While on, picture() only starts the rasters a first frame would make, on
-  // the workers, and draws nothing; text() draws nothing: a frame built so
-  // before the first is drawn has its pictures made meanwhile.
-  void setPrefetching(bool on);
+  // the workers, and draws nothing: a frame built so before the first is
+  // drawn has its pictures made meanwhile. With no workers the pictures, and
+  // the texts of owners that have shown none yet (with or without workers),
+  // wait for prefetchIdle(). `spareOnly` asks only for what fits the texture
+  // budget beside what is kept and asked for already: what is hidden must
+  // not push out what is drawn, nor what was hidden and asked for before.
+  void setPrefetching(bool on, bool spareOnly = false);
+  // Makes, on this thread, what a prefetch left waiting, oldest first, until
+  // about `pixels` pixels are made (a text counts as all of them at
+  // least; at least one picture or text when any waits): called after a
+  // frame is issued, a little every frame, so that what a scene hides is
+  // ready before it is shown without a frame that makes it all. A picture of
+  // more than four times `pixels` is not made here but when drawn, as it
+  // would be without a prefetch: no frame of play waits long for it. True while more
+  // waits. The pixels are those a frame drawing them at that size makes.
+  bool prefetchIdle(std::size_t pixels);
   // Pictures the workers have not finished yet (for tests and benchmarks).
   std::size_t rasterisingAside() const;
   // The bytes of textures kept, pictures and texts together: beyond it the

@@ -2,8 +2,10 @@
 
 #include <algorithm>
 #include <cmath>
+#include <string_view>
 #include <tuple>
 
+#include "engine/anim/Animator.h"
 #include "engine/base/Log.h"
 #include "engine/core/World.h"
 #include "engine/gfx/Camera.h"
@@ -29,6 +31,13 @@ T* enabledOnly(T* c) {
 template <class T>
 T* enabledComponent(const GameObject& o) {
   return enabledOnly(o.getComponent<T>());
+}
+
+int textPixels(const Text& text, const UiNode& node) { return int(std::lround(float(text.fontSize) * node.scale)); }
+
+// A text's owner on the render target: its component.
+std::uint64_t textKey(const Text& text) {
+  return (std::uint64_t(text.handle().index) << 32) | text.handle().generation;
 }
 
 }  // namespace
@@ -65,12 +74,18 @@ PixelRect UiModule::CanvasPass::toPixels(const UiRect& r) const {
 
 void UiModule::visit(const CanvasPass& pass, GameObject& o, const Frame& parent, const GameObject* gridParent,
                      int gridIndex, std::vector<UiNode>& out) const {
-  if (!o.activeInHierarchy()) return;
+  if (!pass.hidden && !o.activeInHierarchy()) return;
   // Nothing here or below takes the pointer.
   if (pass.catchersOnly && !parent.raycast && !holdsFittedGrid(o)) return;
   Frame f = parent;
+  f.hidden = f.hidden || !o.activeSelf();
   const Vec3 ls = o.transform().localScale();
-  const Vec2 own(ls.x, ls.y);
+  Vec2 own(ls.x, ls.y);
+  if (pass.hidden) {
+    noteRestingScales(o);
+    for (const auto& [animated, scale] : resting_)
+      if (animated == &o) own = scale;
+  }
   const Vec2 pos(o.transform().localPosition());
   // Each of these is the object's first of its type, as getComponent finds it.
   // Plain variables, not a structured binding: the lambdas below use them,
@@ -105,7 +120,7 @@ void UiModule::visit(const CanvasPass& pass, GameObject& o, const Frame& parent,
     }
   };
   place();
-  if (grid && grid->fitHeight && rt && rt->anchorMin.y == rt->anchorMax.y) {
+  if (grid && grid->fitHeight && rt && rt->anchorMin.y == rt->anchorMax.y && !pass.hidden) {
     int n = 0;
     for (std::size_t i = 0; i < o.childCount(); ++i) n += o.child(i)->activeSelf() ? 1 : 0;
     const int cols = grid->columnsFor(f.rect.width() / std::max(f.scale.x * own.x, 1e-6f));
@@ -136,6 +151,7 @@ void UiModule::visit(const CanvasPass& pass, GameObject& o, const Frame& parent,
   node.alpha = f.alpha;
   node.raycast = f.raycast;
   node.scale = f.scale.x * pass.scale;
+  node.hidden = f.hidden;
   image = enabledOnly(image);
   text = enabledOnly(text);
   node.catches = f.raycast && ((image && image->raycastTarget) || (text && text->raycastTarget) || group);
@@ -155,10 +171,38 @@ void UiModule::visit(const CanvasPass& pass, GameObject& o, const Frame& parent,
   }
 }
 
-void UiModule::layout(const World& world, const PixelRect& viewport, std::vector<UiNode>& out,
-                      bool catchersOnly) const {
+void UiModule::noteRestingScales(const GameObject& o) const {
+  const auto* animator = enabledComponent<Animator>(o);
+  const AnimationController* c = animator ? animator->controller.data.get() : nullptr;
+  if (!c || c->initial < 0 || std::size_t(c->initial) >= c->states.size()) return;
+  // Shown, an animator starts its initial state again: the scales it ends
+  // at are those its objects rest at (a looping state never rests).
+  const AnimState& state = c->states[std::size_t(c->initial)];
+  if (state.loop) return;
+  for (const AnimTrack& t : state.tracks) {
+    if (t.target != TrackTarget::Scale || t.times.empty()) continue;
+    const GameObject* target = &o;
+    for (std::size_t at = 0; target && at < t.object.size();) {
+      const std::size_t end = std::min(t.object.find('/', at), t.object.size());
+      const std::string_view name = std::string_view(t.object).substr(at, end - at);
+      const GameObject* found = nullptr;
+      for (std::size_t i = 0; i < target->childCount() && !found; ++i)
+        if (target->child(i)->name() == name) found = target->child(i);
+      target = found;
+      at = end + 1;
+    }
+    if (!target) continue;
+    const std::size_t width = std::size_t(std::max(t.width, 1));
+    const float* last = &t.values[(t.times.size() - 1) * width];
+    resting_.emplace_back(target, width == 1 ? Vec2(last[0], last[0]) : Vec2(last[0], last[1]));
+  }
+}
+
+void UiModule::layout(const World& world, const PixelRect& viewport, std::vector<UiNode>& out, bool catchersOnly,
+                      bool hidden) const {
   out.clear();
   sorted_.clear();
+  resting_.clear();
   if (catchersOnly) findFittedGrids(world);
   for (Handle h : canvases_) {
     auto* c = componentCast<Canvas>(world.component(h));
@@ -179,6 +223,7 @@ void UiModule::layout(const World& world, const PixelRect& viewport, std::vector
     const Vec2 ref = glm::max(c->referenceResolution, Vec2(1, 1));
     CanvasPass pass;
     pass.catchersOnly = catchersOnly;
+    pass.hidden = hidden;
     Frame root;
     root.clip = viewport;
     if (c->worldSpace) {
@@ -314,8 +359,8 @@ void UiModule::draw(World& world, Painter& painter, const PixelRect& viewport, f
       tint = !b->effectiveInteractable()         ? b->disabledColor
              : (held && pressed_ == b->handle()) ? b->pressedColor
                                                  : b->normalColor;
-    const int px = text ? int(std::lround(float(text->fontSize) * node.scale)) : 0;
-    const std::uint64_t key = text ? (std::uint64_t(text->handle().index) << 32) | text->handle().generation : 0;
+    const int px = text ? textPixels(*text, node) : 0;
+    const std::uint64_t key = text ? textKey(*text) : 0;
     // `flat` replaces the graphic's colour (an outline), else multiplies it.
     auto drawGraphic = [&](Color c, Vec2 offset, bool flat) {
       c.a *= node.alpha;
@@ -340,6 +385,23 @@ void UiModule::draw(World& world, Painter& painter, const PixelRect& viewport, f
     drawGraphic(tint, {0, 0}, false);
   }
   painter.unclip();
+}
+
+void UiModule::prefetchHidden(World& world, Painter& painter, const PixelRect& viewport) {
+  std::vector<UiNode> nodes;
+  layout(world, viewport, nodes, false, true);
+  const Color white(1, 1, 1, 1);
+  for (const UiNode& node : nodes) {
+    const GameObject* o = world.object(node.object);
+    if (!o) continue;
+    const bool hidden = node.hidden || node.alpha <= 0;
+    auto [image, text] = o->firstComponents<Image, Text>();
+    if (image && !image->sprite.empty() && (hidden || !image->enabled()))
+      painter.picture(image->sprite, node.rect, white);
+    if (text && (hidden || !text->enabled()))
+      painter.text(textKey(*text), text->text, text->font, textPixels(*text, node), node.rect, text->alignment, white,
+                   text->wrap);
+  }
 }
 
 }  // namespace tb

@@ -18,6 +18,7 @@
 // error "click PATH: what stopped it" (ScriptClick.cpp).
 
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "engine/core/Handle.h"
@@ -43,12 +44,17 @@ struct UiNode {
   bool raycast = true;  // every group above it lets the pointer through
   float scale = 1;      // pixels per reference pixel, with the elements' scales
   bool catches = false;
+  bool hidden = false;  // switched off, here or above (a layout of what is hidden)
 };
 
 class UiModule : public Module, public DrawLayer {
  public:
   void uiEvents(World& world) override;
   void draw(World& world, Painter& painter, const PixelRect& viewport, float pixelsPerPoint) override;
+  // The pictures and texts of the elements hidden now (switched off, under a
+  // panel group at alpha 0, an image or text switched off), at the rects and
+  // scales they would be drawn at if shown as they stand.
+  void prefetchHidden(World& world, Painter& painter, const PixelRect& viewport) override;
   // Adds "screenRect" to the dump entry of every laid-out element (UiDump.cpp).
   void dump(const World& world, Value& root) const override;
 
@@ -56,7 +62,12 @@ class UiModule : public Module, public DrawLayer {
   // `catchersOnly` leaves out what lets the pointer through (the elements
   // under a panel group that does not block it): what a pointer press needs.
   // Grids that fit their height to their rows are still reached and fitted.
-  void layout(const World& world, const PixelRect& viewport, std::vector<UiNode>& out, bool catchersOnly = false) const;
+  // `hidden` reaches the objects switched off too (marked `hidden`), lays
+  // out an element that an animator scales as it rests once the animator's
+  // initial state is over (as it stands when the state loops), and fits no
+  // grid (a switched-off grid keeps its height until drawn).
+  void layout(const World& world, const PixelRect& viewport, std::vector<UiNode>& out, bool catchersOnly = false,
+              bool hidden = false) const;
   // Where the pointer meets the UI: the letterboxed screen, in window pixels.
   static PixelRect inputViewport(const Screen& screen);
   // The button that a pointer at p (window pixels) would press; null over
@@ -78,6 +89,7 @@ class UiModule : public Module, public DrawLayer {
     // The content of the nearest scroll view above, not yet reached.
     Handle scrollContent;
     float scrollViewHeight = 0, scrollPosition = 1;
+    bool hidden = false;
   };
   // The canvas being laid out: its pixel origin, pixels per reference pixel, height in reference pixels.
   struct CanvasPass {
@@ -85,6 +97,7 @@ class UiModule : public Module, public DrawLayer {
     float scale = 1;
     float height = 0;
     bool catchersOnly = false;
+    bool hidden = false;
     PixelRect toPixels(const UiRect& r) const;
   };
   void visit(const CanvasPass& pass, GameObject& o, const Frame& parent, const GameObject* gridParent, int gridIndex,
@@ -93,6 +106,8 @@ class UiModule : public Module, public DrawLayer {
   // layout sets, and so must reach), as found by findFittedGrids.
   void findFittedGrids(const World& world) const;
   bool holdsFittedGrid(const GameObject& o) const;
+  // Notes in resting_ the scales that the animator of `o` leaves its objects at.
+  void noteRestingScales(const GameObject& o) const;
   void layoutForInput(World& world, bool catchersOnly = false);
   const UiNode* catcherAt(Vec2 p) const;
   Button* buttonOf(World& world, const UiNode& node);
@@ -106,6 +121,8 @@ class UiModule : public Module, public DrawLayer {
   mutable std::vector<Handle> sorted_;  // scratch of layout()
   // Scratch of layout(): the grids that fit their height and the objects above them.
   mutable std::vector<const GameObject*> fittedPaths_;
+  // Scratch of a hidden layout: the scales animated elements rest at.
+  mutable std::vector<std::pair<const GameObject*, Vec2>> resting_;
   std::vector<UiNode> hitNodes_, drawNodes_;
   Handle pressed_;    // the button pressed by the pointer now down
   Handle scrolling_;  // the scroll view being dragged

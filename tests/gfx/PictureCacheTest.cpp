@@ -11,6 +11,7 @@
 #include <set>
 #include <string>
 #include <utility>
+#include <vector>
 
 #include "engine/core/WorldInternals.h"
 #include "engine/gfx/PictureCache.h"
@@ -170,6 +171,39 @@ TEST_F(Pictures, WhatTheFrameDrawsIsKeptOverTheBudgetUntilTheFrameIsIssued) {
   endFrame();
   draw(3, 64, 64);
   EXPECT_EQ(target->cacheSizes().pictureBytes, one) << "the frame before is no longer drawn";
+}
+
+TEST(PictureCacheEviction, WithWorkersAPicturesLastRasterGoesOnlyWhenNoOtherCan) {
+  // Picture 0 has one raster, drawn first; picture 1 two, drawn later.
+  const std::size_t one = 64 * 64 * 4;
+  struct Case {
+    bool lastGoLast;
+    int evicted;  // the picture whose raster goes first
+  };
+  for (const Case c : {Case{false, 0}, Case{true, 1}}) {
+    PictureCache cache(3 * one);
+    cache.setLastRastersGoLast(c.lastGoLast);
+    int texture = 0;
+    auto keep = [&](int id, int w) {
+      const PictureCache::Choice choice = cache.choose(id, w, 64, 0, 0);
+      ASSERT_FALSE(choice.kept);
+      cache.add(choice, {texture++, choice.raster.width, choice.raster.height});
+      cache.endFrame();
+    };
+    keep(0, 64);
+    cache.beginFrame(10);  // a still: each size its own raster
+    keep(1, 64);
+    cache.beginFrame(20);
+    keep(1, 45);
+    std::vector<int> released;
+    cache.makeRoom(one, 0, [&](int t) { released.push_back(t); });
+    ASSERT_EQ(released.size(), 1u);
+    EXPECT_EQ(released[0], c.evicted == 0 ? 0 : 1) << "last rasters last: " << c.lastGoLast;
+    // Nothing else can go: the last raster of each goes, least recently drawn first.
+    released.clear();
+    cache.makeRoom(2 * one, 0, [&](int t) { released.push_back(t); });
+    EXPECT_FALSE(released.empty());
+  }
 }
 
 TEST_F(Pictures, TextsShareTheBudgetAndPushPicturesOut) {
