@@ -69,7 +69,7 @@ extern "C" void onTerminate(int) { terminateRequested = 1; }
 
 }  // namespace
 
-App::App(Options options) : options_(std::move(options)) {}
+App::App(Options options) : options_(std::move(options)), memoryLog_(options_.logMemoryEvery) {}
 
 App::~App() = default;
 
@@ -250,6 +250,7 @@ bool App::step() {
   }
   internals(*world_).frame(dt);
   heapTrim_.afterFrame(world_->sceneIndex(), world_->time().unscaledTime);
+  memoryLog_.afterFrame(world_->time().unscaledTime);
   return true;
 }
 

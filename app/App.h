@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "app/HeapTuning.h"
+#include "app/MemoryLog.h"
 #include "app/Options.h"
 #include "app/Script.h"
 #include "engine/core/World.h"
@@ -66,6 +67,7 @@ class App {
   bool quit_ = false;
   std::chrono::steady_clock::time_point lastFrame_;
   HeapTrim heapTrim_;
+  MemoryLog memoryLog_;
 };
 
 }  // namespace tb

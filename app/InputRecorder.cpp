@@ -121,7 +121,7 @@ std::vector<std::string> replayArguments(const std::vector<std::string>& args, c
     const std::string& a = args[i];
     if (a == "--autoplay") continue;
     if (a == "--script" || a == "--record" || a == "--dump" || a == "--screenshot" || a == "--log" ||
-        a == "--autoplay-switch") {
+        a == "--log-memory" || a == "--autoplay-switch") {
       ++i;  // and its value
       continue;
     }

@@ -27,6 +27,7 @@ const char* usageText() {
          "  --dump FILE             the state as JSON at exit\n"
          "  --screenshot FILE       PNG of the last frame\n"
          "  --log FILE              the debug log\n"
+         "  --log-memory S          log the resident memory every S seconds of play\n"
          "  --root DIR              where scenes/ and assets/ live\n"
          "  --validate              check every scene and template, then exit (0, or 2 naming each problem)\n";
 }
@@ -82,6 +83,9 @@ bool parseOptions(int argc, const char* const* argv, Options& out, std::string& 
       out.autoplay = true;
     } else if (opt == "--draw") {
       out.drawHeadless = true;
+    } else if (opt == "--log-memory") {
+      if (!next(v)) return false;
+      if (!parseNumber(v, out.logMemoryEvery) || out.logMemoryEvery <= 0) return bad(v, "a number of seconds");
     } else if (opt == "--autoplay-switch") {
       if (!next(v)) return false;
       if (!parseNumber(v, out.autoplaySwitch) || out.autoplaySwitch <= 0) return bad(v, "a number of seconds");

@@ -31,7 +31,8 @@ struct Options {
   std::string dumpFile;
   std::string screenshotFile;
   std::string logFile;
-  std::string root;  // where scenes/ and assets/ live
+  double logMemoryEvery = 0;  // --log-memory S: resident memory logged every S seconds of play
+  std::string root;           // where scenes/ and assets/ live
   bool help = false;
   bool validateOnly = false;      // --validate: check every scene and template, then exit
   std::vector<std::string> args;  // as given, for the recording's header
