@@ -19,6 +19,7 @@
 #include "engine/gfx/RenderTarget.h"
 #include "engine/gfx/SvgBands.h"
 #include "engine/io/Json.h"
+#include "tests/support/SamePixels.h"
 #include "tests/support/TestWorld.h"
 
 namespace tb::test {
@@ -37,15 +38,6 @@ std::string backdrop() {
   std::string svg;
   readTextFile(TB_SOURCE_ROOT "/assets/sprites/juice/bg.svg", svg);
   return svg;
-}
-
-bool samePixels(SDL_Surface* a, SDL_Surface* b) {
-  if (!a || !b || a->w != b->w || a->h != b->h || a->format->format != b->format->format) return false;
-  for (int y = 0; y < a->h; ++y)
-    if (std::memcmp(static_cast<const Uint8*>(a->pixels) + y * a->pitch,
-                    static_cast<const Uint8*>(b->pixels) + y * b->pitch, std::size_t(a->w) * 4) != 0)
-      return false;
-  return true;
 }
 
 // Saves `svg` at w x h as a scene's first frame would, and waits for the file.

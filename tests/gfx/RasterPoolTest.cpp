@@ -20,6 +20,7 @@
 #include "engine/gfx/RenderTarget.h"
 #include "engine/gfx/SvgBands.h"
 #include "engine/io/Json.h"
+#include "tests/support/SamePixels.h"
 #include "tests/support/TestWorld.h"
 
 namespace tb::test {
@@ -34,15 +35,6 @@ std::string art(int w, int h) {
          std::to_string(std::min(w, h) / 3) +
          "\" fill=\"#e04020\" stroke=\"#203040\" stroke-width=\"3\"/><path d=\"M2 2C" + W + " 0 0 " + H + " " + W +
          " " + H + "\" fill=\"none\" stroke=\"#40a060\" stroke-width=\"5\" opacity=\"0.6\"/></svg>";
-}
-
-bool samePixels(SDL_Surface* a, SDL_Surface* b) {
-  if (!a || !b || a->w != b->w || a->h != b->h || a->format->format != b->format->format) return false;
-  for (int y = 0; y < a->h; ++y)
-    if (std::memcmp(static_cast<const Uint8*>(a->pixels) + y * a->pitch,
-                    static_cast<const Uint8*>(b->pixels) + y * b->pitch, std::size_t(a->w) * 4) != 0)
-      return false;
-  return true;
 }
 
 // The largest difference of one channel between two surfaces of one size,
