@@ -15,6 +15,12 @@
 # points of play (headless, the game plays faster than real time, and a
 # loaded machine slower), and the process's memory moves within a scene as
 # its pictures come and go.
+# With SOAK_RASTER_WORKERS=N in the environment, pictures are rasterised on N
+# worker threads (0: on the main thread) instead of the processors' default.
+# The workers' pace sets which sizes of an animating picture get made and
+# kept, so with them two runs hold different pictures at the same point of
+# play, about a megabyte apart on a loaded machine; the suite's one-minute
+# run, on a busy test machine, takes 0 to measure the same play every time.
 # Usage: scripts/soak.sh [MINUTES] [path/to/twinblade]   (default 10 minutes)
 set -euo pipefail
 here=$(cd "$(dirname "$0")" && pwd)
@@ -34,10 +40,18 @@ interval=10
 # Seconds of play from which growth counts.
 mark=60
 [ "$short" = 1 ] && mark=$(awk -v s="$seconds" 'BEGIN { print s / 2 }')
+settings="$here/soak/settings.json"
+if [ -n "${SOAK_RASTER_WORKERS:-}" ]; then
+  case "$SOAK_RASTER_WORKERS" in
+    *[!0-9]*) echo "soak: SOAK_RASTER_WORKERS must be a number" >&2 && exit 2 ;;
+  esac
+  settings="$work/settings.json"
+  sed 's/^{$/{ "render": { "rasterWorkers": '"$SOAK_RASTER_WORKERS"' },/' "$here/soak/settings.json" > "$settings"
+fi
 status=0
 SDL_VIDEODRIVER=${SDL_VIDEODRIVER:-dummy} SDL_AUDIODRIVER=${SDL_AUDIODRIVER:-dummy} \
   "$bin" --headless --draw --autoplay-switch "$switch" --seed 7 --seconds "$seconds" --now 2026-12-23T10:00:00Z \
-  --settings "$here/soak/settings.json" --data-dir "$work/data" --log "$work/log" --record "$work/input.txt" \
+  --settings "$settings" --data-dir "$work/data" --log "$work/log" --record "$work/input.txt" \
   --dump "$work/dump.json" --log-memory "$interval" > /dev/null 2>&1 || status=$?
 # "memory: played T s, resident N kB", one line every interval of play.
 readarray -t played < <(sed -n 's/^\[info\] memory: played \([0-9.]*\) s, resident -\{0,1\}[0-9]* kB$/\1/p' "$work/log")
