@@ -170,7 +170,12 @@ TEST_P(HiddenPrefetch, AnElementThatPopsInIsMadeAtTheSizeItRestsAt) {
   run.render.drawHeadless(true);
   run.render.sceneLoaded(run.w);
   RenderTarget& target = *run.render.offscreen(run.w);
-  for (int i = 0; i < 5000 && (i < 3 || target.rasterisingAside() > 0); ++i) {
+  // With workers, until the hidden picture has been made aside: on a loaded
+  // machine the first frames may pass before a worker has even taken it.
+  const auto asideBefore = RenderStats::rasterisationsAside;
+  for (int i = 0; i < 5000 && (i < 3 || target.rasterisingAside() > 0 ||
+                               (GetParam() > 0 && RenderStats::rasterisationsAside == asideBefore));
+       ++i) {
     if (GetParam() > 0) SDL_Delay(1);
     run.tw.frames(1);
   }
