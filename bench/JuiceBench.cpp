@@ -4,9 +4,10 @@
 //                    same rate (0.02 s steps under 1/60 s frames) (goal ≤ 1.3);
 //   draw_ratio     = the drawn frame offscreen ÷ bare SDL issuing the same
 //                    draw list (goal ≤ 1.1);
-//   rasterisations = pictures and texts rasterised on the main thread per
-//                    steady frame (goal 0); rasterisations_aside: pictures
-//                    the raster workers made meanwhile, per steady frame.
+//   rasterisations = pictures rasterised on the main thread per steady frame
+//                    (goal 0; texts are RenderStats::textRenders, not
+//                    counted here); rasterisations_aside: pictures the
+//                    raster workers made meanwhile, per steady frame.
 
 #include <box2d/box2d.h>
 #include <stdlib.h>
