@@ -20,6 +20,7 @@
 #include "engine/gfx/RasterPool.h"
 #include "engine/gfx/RenderStats.h"
 #include "engine/gfx/SoftBlit.h"
+#include "engine/gfx/SoftTurn.h"
 #include "engine/io/Json.h"
 
 namespace tb {
@@ -190,9 +191,10 @@ struct RenderTarget::Impl {
     return t;
   }
 
-  // A copy of `t` written by softCopy() straight into the offscreen surface;
-  // false, with nothing drawn, where SDL is to draw it.
-  bool softCopy(SDL_Texture* t, const SDL_FRect& d, Rgba color) {
+  // A copy of `t` written by softCopy(), or turned or flipped by softTurn(),
+  // straight into the offscreen surface; false, with nothing drawn, where
+  // SDL is to draw it.
+  bool softCopy(SDL_Texture* t, const SDL_FRect& d, Rgba color, float angle, int flip) {
     Uint32 format = 0;
     int access = 0, w = 0, h = 0;
     SDL_BlendMode blend = SDL_BLENDMODE_NONE;
@@ -202,18 +204,21 @@ struct RenderTarget::Impl {
         SDL_GetTextureBlendMode(t, &blend) != 0 || blend != SDL_BLENDMODE_BLEND ||
         SDL_GetTextureScaleMode(t, &scale) != 0 || scale != SDL_ScaleModeNearest)
       return false;
+    const bool turned = angle != 0 || flip != 0;
     const bool plain = color.r == 255 && color.g == 255 && color.b == 255 && color.a == 255;
-    if (plain && int(d.w) == w && int(d.h) == h) return false;  // SDL's fast blit, whose rounding differs
-    SDL_RenderFlush(renderer);                                  // what is queued before it lands first
+    if (!turned && plain && int(d.w) == w && int(d.h) == h) return false;  // SDL's fast blit, whose rounding differs
+    SDL_RenderFlush(renderer);                                             // what is queued before it lands first
     void* pixels = nullptr;
     int pitch = 0;
     if (SDL_LockTexture(t, nullptr, &pixels, &pitch) != 0) return false;
     bool done = false;
     if (SDL_LockSurface(surface) == 0) {
       const SoftRect c{clip.x, clip.y, clip.w, clip.h};
-      done = tb::softCopy({static_cast<std::uint32_t*>(pixels), w, h, pitch}, format == SDL_PIXELFORMAT_ABGR8888,
-                          {static_cast<std::uint32_t*>(surface->pixels), surface->w, surface->h, surface->pitch},
-                          clipped ? &c : nullptr, d.x, d.y, d.w, d.h, color);
+      const SoftPixels source{static_cast<std::uint32_t*>(pixels), w, h, pitch},
+          target{static_cast<std::uint32_t*>(surface->pixels), surface->w, surface->h, surface->pitch};
+      const bool abgr = format == SDL_PIXELFORMAT_ABGR8888;
+      done = turned ? tb::softTurn(source, abgr, target, clipped ? &c : nullptr, d.x, d.y, d.w, d.h, angle, flip, color)
+                    : tb::softCopy(source, abgr, target, clipped ? &c : nullptr, d.x, d.y, d.w, d.h, color);
       SDL_UnlockSurface(surface);
     }
     SDL_UnlockTexture(t);
@@ -791,7 +796,7 @@ void RenderTarget::execute(const DrawList& list) {
         break;
       case DrawCmd::Kind::Copy:
         if (!t) break;
-        if (c.angle == 0 && c.flip == 0 && impl_->softCopy(t, dst, c.color)) break;
+        if (impl_->softCopy(t, dst, c.color, c.angle, c.flip)) break;
         SDL_SetTextureColorMod(t, c.color.r, c.color.g, c.color.b);
         SDL_SetTextureAlphaMod(t, c.color.a);
         if (c.angle == 0 && c.flip == 0)
