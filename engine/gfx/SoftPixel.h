@@ -100,21 +100,18 @@ inline void overPlain(std::uint32_t s, std::uint32_t& d) {
 
 // SDL's own blitter for an unmodulated ABGR source over ARGB: each colour
 // moved towards the source's by its difference times alpha, shifted down
-// by 8 (rounding towards minus infinity), the alpha as over() but shifted.
+// by 8 (rounding towards minus infinity, which is s * a + d * (256 - a)
+// shifted), the alpha as over() but shifted.
 inline void overPlainSwapped(std::uint32_t s, std::uint32_t& d) {
-  const int a = int(s >> 24);
+  const std::uint32_t a = s >> 24;
   if (a == 0) return;
   s = swapRedBlue(s);
   if (a == 255) {
     d = s;
     return;
   }
-  std::uint32_t out = std::uint32_t(a + ((int(d >> 24) * (255 - a)) >> 8)) << 24;
-  for (int shift = 0; shift < 24; shift += 8) {
-    const int sc = int((s >> shift) & 0xFF), dc = int((d >> shift) & 0xFF);
-    out |= std::uint32_t(dc + ((sc - dc) * a >> 8)) << shift;
-  }
-  d = out;
+  const std::uint64_t colours = ((spread(s & 0xFFFFFFu) * a + spread(d & 0xFFFFFFu) * (256 - a)) >> 8) & lanes;
+  d = pack(colours) | ((a + (((d >> 24) * (255 - a)) >> 8)) << 24);
 }
 
 }  // namespace tb::softpixel

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "engine/gfx/DrawList.h"
+#include "engine/gfx/SoftPixel.h"
 #include "engine/gfx/SoftTurn.h"
 #include "tests/gfx/CopyCases.h"
 
@@ -59,6 +60,40 @@ TEST(SoftTurn, GivesThePixelsOfSdlsSoftwareTurnedCopyOrLeavesTheCopyToIt) {
   EXPECT_GT(drawnPlain, 1000);
   EXPECT_GT(drawnClipped, 1500);
   EXPECT_GT(left, 50);
+}
+
+// The final blit of an unmodulated turned copy is SDL's own fast blitter,
+// whose rounding differs from its generated ones: every alpha over every
+// pair of channel values, for both texture formats, blends as SDL blits.
+TEST(SoftTurn, UnmodulatedBlendsRoundAsSdlsFastBlitters) {
+  for (const bool abgr : {false, true}) {
+    SDL_Surface* src =
+        SDL_CreateRGBSurfaceWithFormat(0, 256, 256, 32, abgr ? SDL_PIXELFORMAT_ABGR8888 : SDL_PIXELFORMAT_ARGB8888);
+    SDL_Surface* dst = SDL_CreateRGBSurfaceWithFormat(0, 256, 256, 32, SDL_PIXELFORMAT_ARGB8888);
+    ASSERT_TRUE(src && dst);
+    SDL_SetSurfaceBlendMode(src, SDL_BLENDMODE_BLEND);
+    auto* sp = static_cast<std::uint32_t*>(src->pixels);
+    auto* dp = static_cast<std::uint32_t*>(dst->pixels);
+    std::vector<std::uint32_t> ours(256 * 256);
+    int differ = 0;
+    for (std::uint32_t a = 0; a < 256 && differ == 0; ++a) {
+      // Row s, column d: red s over d, green and blue other pairings; the
+      // target's alpha d.
+      for (std::uint32_t s = 0; s < 256; ++s)
+        for (std::uint32_t d = 0; d < 256; ++d) {
+          const std::uint32_t r = s, g = 255 - s, b = s ^ 0x5A;
+          sp[s * 256 + d] = abgr ? (a << 24) | (b << 16) | (g << 8) | r : (a << 24) | (r << 16) | (g << 8) | b;
+          dp[s * 256 + d] = ours[s * 256 + d] = (d << 24) | (d << 16) | ((255 - d) << 8) | (d ^ 0x33);
+        }
+      for (std::size_t p = 0; p < ours.size(); ++p)
+        abgr ? softpixel::overPlainSwapped(sp[p], ours[p]) : softpixel::overPlain(sp[p], ours[p]);
+      SDL_BlitSurface(src, nullptr, dst, nullptr);
+      for (std::size_t p = 0; p < ours.size(); ++p) differ += ours[p] != dp[p];
+      EXPECT_EQ(differ, 0) << (abgr ? "ABGR" : "ARGB") << " alpha " << a;
+    }
+    SDL_FreeSurface(src);
+    SDL_FreeSurface(dst);
+  }
 }
 
 }  // namespace
