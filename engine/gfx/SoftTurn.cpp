@@ -1,5 +1,6 @@
 #include "engine/gfx/SoftTurn.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstddef>
 
@@ -146,27 +147,53 @@ struct Plan {
   bool flipX = false, flipY = false;
 };
 
+// The columns i of a row, from `first`, whose 16.16 position s0 + i * step
+// falls within [0, size) once shifted down: one run, the position being
+// monotonic in i.
+std::int64_t floorDiv(std::int64_t a, std::int64_t b) { return a / b - ((a % b != 0) && ((a < 0) != (b < 0))); }
+std::int64_t ceilDiv(std::int64_t a, std::int64_t b) { return a / b + ((a % b != 0) && ((a < 0) == (b < 0))); }
+void narrow(std::int64_t s0, std::int64_t step, int size, int& first, int& end) {
+  const std::int64_t lo = 0, hi = std::int64_t(size) * 65536 - 1;
+  if (step == 0) {
+    if (s0 < lo || s0 > hi) end = first;
+    return;
+  }
+  const std::int64_t from = step > 0 ? ceilDiv(lo - s0, step) : ceilDiv(hi - s0, step),
+                     to = step > 0 ? floorDiv(hi - s0, step) : floorDiv(lo - s0, step);
+  if (from > first) first = int(std::min<std::int64_t>(from, end));
+  if (to + 1 < end) end = int(std::max<std::int64_t>(to + 1, first));
+}
+
+constexpr int maxSide = 4096;
+
 template <class Blend>
 void run(const SoftPixels& source, const SoftPixels& target, const Turn& t, const Plan& p, const Mod& m) {
   auto* const srcBase = reinterpret_cast<const std::uint8_t*>(source.pixels);
   auto* const dstBase = reinterpret_cast<std::uint8_t*>(target.pixels);
   const auto w = unsigned(t.w), h = unsigned(t.h);
-  const std::uint32_t halfX = p.incX / 2, halfY = p.incY / 2;
+  // The texture's column and row for each of the scaled surface's, flipped.
+  std::uint32_t columns[maxSide];
+  const std::uint32_t* rows[maxSide];
+  for (unsigned u = 0; u < w; ++u) columns[p.flipX ? w - 1 - u : u] = (u * p.incX + p.incX / 2) >> 16;
+  for (unsigned v = 0; v < h; ++v)
+    rows[p.flipY ? h - 1 - v : v] = reinterpret_cast<const std::uint32_t*>(
+        srcBase + static_cast<std::ptrdiff_t>((v * p.incY + p.incY / 2) >> 16) * source.pitch);
   for (int j = 0; j < p.to.h; ++j) {
     int sx, sy;
     t.rowStart(p.boxY + j, sx, sy);
     sx += p.boxX * t.stepX;
     sy += p.boxX * t.stepY;
+    int first = 0, end = p.to.w;
+    narrow(sx, t.stepX, t.w, first, end);
+    narrow(sy, t.stepY, t.h, first, end);
     auto* dst =
         reinterpret_cast<std::uint32_t*>(dstBase + static_cast<std::ptrdiff_t>(p.to.y + j) * target.pitch) + p.to.x;
-    for (int i = 0; i < p.to.w; ++i, sx += t.stepX, sy += t.stepY) {
-      unsigned u = unsigned(sx >> 16), v = unsigned(sy >> 16);
-      if (u >= w || v >= h) continue;
-      if (p.flipX) u = w - 1 - u;
-      if (p.flipY) v = h - 1 - v;
-      const auto* row = reinterpret_cast<const std::uint32_t*>(
-          srcBase + static_cast<std::ptrdiff_t>((v * p.incY + halfY) >> 16) * source.pitch);
-      Blend::apply(row[(u * p.incX + halfX) >> 16], dst[i], m);
+    sx += first * t.stepX;
+    sy += first * t.stepY;
+    for (int i = first; i < end; ++i, sx += t.stepX, sy += t.stepY) {
+      const unsigned u = unsigned(sx >> 16), v = unsigned(sy >> 16);
+      if (u >= w || v >= h) continue;  // never, narrow() having done its work; kept as the bounds' guard
+      Blend::apply(rows[v][columns[u]], dst[i], m);
     }
   }
 }
@@ -176,7 +203,7 @@ void run(const SoftPixels& source, const SoftPixels& target, const Turn& t, cons
 bool softTurn(const SoftPixels& source, bool abgr, const SoftPixels& target, const SoftRect* clip, float x, float y,
               float w, float h, double angle, int flip, Rgba mod) {
   const int sw = source.width, sh = source.height;
-  if (!source.pixels || !target.pixels || sw <= 0 || sh <= 0 || sw > 4096 || sh > 4096) return false;
+  if (!source.pixels || !target.pixels || sw <= 0 || sh <= 0 || sw > maxSide || sh > maxSide) return false;
   if (!std::isfinite(angle) || std::fabs(angle) > 1e6) return false;
   if (flip == 0 && int(angle / 360) == angle / 360) return false;  // SDL copies it unturned
   constexpr float huge = 1 << 24;
@@ -184,7 +211,7 @@ bool softTurn(const SoftPixels& source, bool abgr, const SoftPixels& target, con
     if (!std::isfinite(v) || std::fabs(v) > huge) return false;
   // The rect is truncated; the centre is the unrounded rect's.
   const SoftRect rect{int(x), int(y), int(w), int(h)};
-  if (rect.w <= 0 || rect.h <= 0 || rect.w > 4096 || rect.h > 4096) return false;
+  if (rect.w <= 0 || rect.h <= 0 || rect.w > maxSide || rect.h > maxSide) return false;
   const Turn turn = turnOf(rect.w, rect.h, angle, w / 2.0f, h / 2.0f);
 
   const SoftRect full{0, 0, target.width, target.height};
