@@ -249,16 +249,37 @@ struct RenderTarget::Impl {
     return out.id;
   }
 
+  // The rect SDL's software renderer fills for `f`: truncated, at least a
+  // pixel, within the clip and the surface; false where that is nothing.
+  bool fillRect(const SDL_FRect& f, SDL_Rect& rect) const {
+    rect = {int(f.x), int(f.y), std::max(int(f.w), 1), std::max(int(f.h), 1)};
+    SDL_Rect bounds{0, 0, surface->w, surface->h};
+    if (clipped && !SDL_IntersectRect(&bounds, &clip, &bounds)) return false;
+    return SDL_IntersectRect(&rect, &bounds, &rect);
+  }
+
+  // An opaque fill on an offscreen surface, written here with ordinary
+  // stores: SDL's streams its stores past the cache, which leaves every copy
+  // drawn over a cleared screen next reading the surface back from memory.
+  void opaqueFill(const SDL_FRect& f, Rgba c) {
+    SDL_RenderFlush(renderer);  // what is queued before it lands first
+    SDL_Rect rect;
+    if (!fillRect(f, rect) || SDL_LockSurface(surface) != 0) return;
+    const std::uint32_t p = 0xFF000000u | std::uint32_t(c.r) << 16 | std::uint32_t(c.g) << 8 | c.b;
+    for (int y = rect.y; y < rect.y + rect.h; ++y)
+      std::fill_n(reinterpret_cast<std::uint32_t*>(static_cast<Uint8*>(surface->pixels) + y * surface->pitch) + rect.x,
+                  rect.w, p);
+    SDL_UnlockSurface(surface);
+  }
+
   // A translucent fill on an offscreen surface, written here rather than by
   // SDL's software renderer: the very pixels its blend gives (the same rect,
   // clip and integer arithmetic), several times faster. A panel's full-screen
   // shade is otherwise a third of its frame.
   void blendFill(const SDL_FRect& f, Rgba c) {
     SDL_RenderFlush(renderer);  // what is queued before it lands first
-    SDL_Rect rect{int(f.x), int(f.y), std::max(int(f.w), 1), std::max(int(f.h), 1)};
-    SDL_Rect bounds{0, 0, surface->w, surface->h};
-    if (clipped && !SDL_IntersectRect(&bounds, &clip, &bounds)) return;
-    if (!SDL_IntersectRect(&rect, &bounds, &rect) || SDL_LockSurface(surface) != 0) return;
+    SDL_Rect rect;
+    if (!fillRect(f, rect) || SDL_LockSurface(surface) != 0) return;
     // Each channel's result depends on that channel alone: one table of it
     // per channel, in place, makes a pixel four look-ups. A run of equal
     // pixels (a flat background) is worked out once.
@@ -785,8 +806,8 @@ void RenderTarget::execute(const DrawList& list) {
         // Blending an opaque colour gives that colour exactly, at several
         // times the cost of writing it: a full-screen clear is a third of a
         // frame on a software renderer.
-        if (c.color.a < 255 && impl_->surface) {
-          impl_->blendFill(dst, c.color);
+        if (impl_->surface) {
+          c.color.a < 255 ? impl_->blendFill(dst, c.color) : impl_->opaqueFill(dst, c.color);
           break;
         }
         SDL_SetRenderDrawColor(r, c.color.r, c.color.g, c.color.b, c.color.a);
