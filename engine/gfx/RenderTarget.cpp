@@ -20,6 +20,7 @@
 #include "engine/gfx/RasterPool.h"
 #include "engine/gfx/RenderStats.h"
 #include "engine/gfx/SoftBlit.h"
+#include "engine/gfx/SoftTurn.h"
 #include "engine/io/Json.h"
 
 namespace tb {
@@ -190,9 +191,10 @@ struct RenderTarget::Impl {
     return t;
   }
 
-  // A copy of `t` written by softCopy() straight into the offscreen surface;
-  // false, with nothing drawn, where SDL is to draw it.
-  bool softCopy(SDL_Texture* t, const SDL_FRect& d, Rgba color) {
+  // A copy of `t` written by softCopy(), or turned or flipped by softTurn(),
+  // straight into the offscreen surface; false, with nothing drawn, where
+  // SDL is to draw it.
+  bool softCopy(SDL_Texture* t, const SDL_FRect& d, Rgba color, float angle, int flip) {
     Uint32 format = 0;
     int access = 0, w = 0, h = 0;
     SDL_BlendMode blend = SDL_BLENDMODE_NONE;
@@ -202,18 +204,21 @@ struct RenderTarget::Impl {
         SDL_GetTextureBlendMode(t, &blend) != 0 || blend != SDL_BLENDMODE_BLEND ||
         SDL_GetTextureScaleMode(t, &scale) != 0 || scale != SDL_ScaleModeNearest)
       return false;
+    const bool turned = angle != 0 || flip != 0;
     const bool plain = color.r == 255 && color.g == 255 && color.b == 255 && color.a == 255;
-    if (plain && int(d.w) == w && int(d.h) == h) return false;  // SDL's fast blit, whose rounding differs
-    SDL_RenderFlush(renderer);                                  // what is queued before it lands first
+    if (!turned && plain && int(d.w) == w && int(d.h) == h) return false;  // SDL's fast blit, whose rounding differs
+    SDL_RenderFlush(renderer);                                             // what is queued before it lands first
     void* pixels = nullptr;
     int pitch = 0;
     if (SDL_LockTexture(t, nullptr, &pixels, &pitch) != 0) return false;
     bool done = false;
     if (SDL_LockSurface(surface) == 0) {
       const SoftRect c{clip.x, clip.y, clip.w, clip.h};
-      done = tb::softCopy({static_cast<std::uint32_t*>(pixels), w, h, pitch}, format == SDL_PIXELFORMAT_ABGR8888,
-                          {static_cast<std::uint32_t*>(surface->pixels), surface->w, surface->h, surface->pitch},
-                          clipped ? &c : nullptr, d.x, d.y, d.w, d.h, color);
+      const SoftPixels source{static_cast<std::uint32_t*>(pixels), w, h, pitch},
+          target{static_cast<std::uint32_t*>(surface->pixels), surface->w, surface->h, surface->pitch};
+      const bool abgr = format == SDL_PIXELFORMAT_ABGR8888;
+      done = turned ? tb::softTurn(source, abgr, target, clipped ? &c : nullptr, d.x, d.y, d.w, d.h, angle, flip, color)
+                    : tb::softCopy(source, abgr, target, clipped ? &c : nullptr, d.x, d.y, d.w, d.h, color);
       SDL_UnlockSurface(surface);
     }
     SDL_UnlockTexture(t);
@@ -244,16 +249,37 @@ struct RenderTarget::Impl {
     return out.id;
   }
 
+  // The rect SDL's software renderer fills for `f`: truncated, at least a
+  // pixel, within the clip and the surface; false where that is nothing.
+  bool fillRect(const SDL_FRect& f, SDL_Rect& rect) const {
+    rect = {int(f.x), int(f.y), std::max(int(f.w), 1), std::max(int(f.h), 1)};
+    SDL_Rect bounds{0, 0, surface->w, surface->h};
+    if (clipped && !SDL_IntersectRect(&bounds, &clip, &bounds)) return false;
+    return SDL_IntersectRect(&rect, &bounds, &rect);
+  }
+
+  // An opaque fill on an offscreen surface, written here with ordinary
+  // stores: SDL's streams its stores past the cache, which leaves every copy
+  // drawn over a cleared screen next reading the surface back from memory.
+  void opaqueFill(const SDL_FRect& f, Rgba c) {
+    SDL_RenderFlush(renderer);  // what is queued before it lands first
+    SDL_Rect rect;
+    if (!fillRect(f, rect) || SDL_LockSurface(surface) != 0) return;
+    const std::uint32_t p = 0xFF000000u | std::uint32_t(c.r) << 16 | std::uint32_t(c.g) << 8 | c.b;
+    for (int y = rect.y; y < rect.y + rect.h; ++y)
+      std::fill_n(reinterpret_cast<std::uint32_t*>(static_cast<Uint8*>(surface->pixels) + y * surface->pitch) + rect.x,
+                  rect.w, p);
+    SDL_UnlockSurface(surface);
+  }
+
   // A translucent fill on an offscreen surface, written here rather than by
   // SDL's software renderer: the very pixels its blend gives (the same rect,
   // clip and integer arithmetic), several times faster. A panel's full-screen
   // shade is otherwise a third of its frame.
   void blendFill(const SDL_FRect& f, Rgba c) {
     SDL_RenderFlush(renderer);  // what is queued before it lands first
-    SDL_Rect rect{int(f.x), int(f.y), std::max(int(f.w), 1), std::max(int(f.h), 1)};
-    SDL_Rect bounds{0, 0, surface->w, surface->h};
-    if (clipped && !SDL_IntersectRect(&bounds, &clip, &bounds)) return;
-    if (!SDL_IntersectRect(&rect, &bounds, &rect) || SDL_LockSurface(surface) != 0) return;
+    SDL_Rect rect;
+    if (!fillRect(f, rect) || SDL_LockSurface(surface) != 0) return;
     // Each channel's result depends on that channel alone: one table of it
     // per channel, in place, makes a pixel four look-ups. A run of equal
     // pixels (a flat background) is worked out once.
@@ -780,8 +806,8 @@ void RenderTarget::execute(const DrawList& list) {
         // Blending an opaque colour gives that colour exactly, at several
         // times the cost of writing it: a full-screen clear is a third of a
         // frame on a software renderer.
-        if (c.color.a < 255 && impl_->surface) {
-          impl_->blendFill(dst, c.color);
+        if (impl_->surface) {
+          c.color.a < 255 ? impl_->blendFill(dst, c.color) : impl_->opaqueFill(dst, c.color);
           break;
         }
         SDL_SetRenderDrawColor(r, c.color.r, c.color.g, c.color.b, c.color.a);
@@ -791,7 +817,7 @@ void RenderTarget::execute(const DrawList& list) {
         break;
       case DrawCmd::Kind::Copy:
         if (!t) break;
-        if (c.angle == 0 && c.flip == 0 && impl_->softCopy(t, dst, c.color)) break;
+        if (impl_->softCopy(t, dst, c.color, c.angle, c.flip)) break;
         SDL_SetTextureColorMod(t, c.color.r, c.color.g, c.color.b);
         SDL_SetTextureAlphaMod(t, c.color.a);
         if (c.angle == 0 && c.flip == 0)

@@ -4,69 +4,13 @@
 #include <cmath>
 #include <cstring>
 
+#include "engine/gfx/SoftPixel.h"
+
 namespace tb {
 
 namespace {
 
-// SDL_IntersectRect: the overlap of two rects of area, which may itself have
-// none (a negative size); a rect of no area meets nothing.
-SoftRect intersect(const SoftRect& a, const SoftRect& b) {
-  if (a.w <= 0 || a.h <= 0 || b.w <= 0 || b.h <= 0) return {};
-  SoftRect r;
-  r.x = std::max(a.x, b.x);
-  r.w = std::min(a.x + a.w, b.x + b.w) - r.x;
-  r.y = std::max(a.y, b.y);
-  r.h = std::min(a.y + a.h, b.y + b.h) - r.y;
-  return r;
-}
-
-struct Mod {
-  std::uint32_t r, g, b, a;
-};
-
-// x / 255, exact for the products of two channels (x <= 65534).
-inline std::uint32_t div255(std::uint32_t x) { return (x + 1 + (x >> 8)) >> 8; }
-
-// The same in each 16-bit lane of four: a pixel spread out as 0x00AA00RR00GG00BB,
-// each lane a product of two channels (which leaves room for the sum).
-constexpr std::uint64_t lanes = 0x00FF00FF00FF00FFull;
-inline std::uint64_t div255Lanes(std::uint64_t x) {
-  return ((x + 0x0001000100010001ull + ((x >> 8) & lanes)) >> 8) & lanes;
-}
-inline std::uint64_t spread(std::uint32_t p) {
-  return (std::uint64_t(p & 0xFF000000u) << 24) | (std::uint64_t(p & 0xFF0000u) << 16) |
-         (std::uint64_t(p & 0xFF00u) << 8) | (p & 0xFFu);
-}
-inline std::uint32_t pack(std::uint64_t v) {
-  return std::uint32_t(((v >> 24) & 0xFF000000u) | ((v >> 16) & 0xFF0000u) | ((v >> 8) & 0xFF00u) | (v & 0xFFu));
-}
-
-// One source pixel over one target pixel, as SDL's generated blitters blend
-// (SDL_blit_auto.c): modulated, premultiplied and blended with truncating
-// divisions by 255. A modulation by 255 changes nothing and is left out. The
-// same arithmetic leaves the target as it is under alpha 0 and writes the
-// source under alpha 255, which are taken as shortcuts.
-template <bool AlphaMod>
-inline std::uint32_t alphaOf(std::uint32_t s, const Mod& m) {
-  return AlphaMod ? div255((s >> 24) * m.a) : s >> 24;
-}
-
-// The source pixel in the target's channel order, its colour modulated and
-// its alpha `sa`.
-template <bool Abgr, bool ColourMod>
-inline std::uint32_t prepared(std::uint32_t s, std::uint32_t sa, const Mod& m) {
-  if (Abgr) s = (s & 0xFF00FF00u) | ((s >> 16) & 0xFFu) | ((s & 0xFFu) << 16);
-  if (ColourMod)
-    s = (div255(((s >> 16) & 0xFF) * m.r) << 16) | (div255(((s >> 8) & 0xFF) * m.g) << 8) | div255((s & 0xFF) * m.b);
-  return (sa << 24) | (s & 0xFFFFFFu);
-}
-
-// Prepared `s` of alpha `sa` (neither 0 nor 255) over `d`.
-inline std::uint32_t blend(std::uint32_t s, std::uint32_t sa, std::uint32_t d) {
-  const std::uint64_t src = div255Lanes((spread(s) & 0xFFFFFFFFFFFFull) * sa),
-                      dst = div255Lanes(spread(d) * (255 - sa));
-  return pack(src + dst + (std::uint64_t(sa) << 48));
-}
+using namespace softpixel;
 
 // Two at once, in 16-bit vector lanes (memory order B, G, R, A of each
 // pixel); any alphas.
@@ -85,14 +29,6 @@ inline void blend2(std::uint32_t s0, std::uint32_t sa0, std::uint32_t s1, std::u
   y = (y + 1 + (y >> 8)) >> 8;
   const U8x8 out = __builtin_convertvector(x + y, U8x8);
   std::memcpy(d, &out, 8);
-}
-
-template <bool Abgr, bool ColourMod, bool AlphaMod>
-inline void over(std::uint32_t s, std::uint32_t& d, const Mod& m) {
-  const std::uint32_t sa = alphaOf<AlphaMod>(s, m);
-  if (sa == 0) return;
-  s = prepared<Abgr, ColourMod>(s, sa, m);
-  d = sa == 255 ? s : blend(s, sa, d);
 }
 
 // Target rect `to` (within the surface) from source columns and rows stepped
