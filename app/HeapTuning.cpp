@@ -5,6 +5,8 @@
 #include <malloc.h>
 #endif
 
+#include "engine/gfx/TexturePages.h"
+
 namespace tb {
 
 void tuneHeap() {
@@ -17,15 +19,15 @@ void tuneHeap() {
   //   shake every sprite is drawn turned, the full-screen background too);
   //   from the heap they would leave it larger each time, in steps of
   //   megabytes that never go back;
-  // - the textures of rasterised pictures, which come and go as the picture
-  //   cache evicts: a scene switch makes the new scene's rasters while the
-  //   old scene's go one at a time, least recently drawn first, and a raster
-  //   is made in a buffer of its own size before it is copied into its
-  //   texture. On the heap, the new ones rarely fit the holes the old ones
-  //   left: the heap grew at every switch while the cache's own bytes stayed
-  //   within its budget.
-  // Sprite-sized blocks (a small picture's raster, a small sprite turned in a
-  // frame) stay on the heap and are reused.
+  // - the buffers pictures are rasterised in, each of its raster's size,
+  //   before they are copied into their textures (whose pixels have pages of
+  //   their own, below): a scene switch makes the new scene's rasters while
+  //   the old scene's go one at a time, least recently drawn first. On the
+  //   heap, the new ones rarely fit the holes the old ones left: the heap
+  //   grew at every switch while the cache's own bytes stayed within its
+  //   budget.
+  // Sprite-sized blocks (a small picture's raster buffer, a small sprite
+  // turned in a frame) stay on the heap and are reused.
   mallopt(M_MMAP_THRESHOLD, 128 << 10);
   // Fixing the threshold also stops glibc from raising the trim threshold with
   // it: kept at its default, the heap's top would be given back and taken
@@ -47,6 +49,9 @@ void tuneHeap() {
   // an arena a thread has, it keeps.
   mallopt(M_ARENA_MAX, 1);
 #endif
+  // The pixels of kept textures (rasters and texts) in pages of their own,
+  // outside the heap: see TexturePages.h.
+  TexturePages::install();
 }
 
 void HeapTrim::afterFrame(int sceneIndex, double seconds) {

@@ -17,10 +17,11 @@
 # its pictures come and go.
 # With SOAK_RASTER_WORKERS=N in the environment, pictures are rasterised on N
 # worker threads (0: on the main thread) instead of the processors' default.
-# The workers' pace sets which sizes of an animating picture get made and
-# kept, so with them two runs hold different pictures at the same point of
-# play, about a megabyte apart on a loaded machine; the suite's one-minute
-# run, on a busy test machine, takes 0 to measure the same play every time.
+# An animation is drawn from the rasters its picture has (the size it rests
+# at), but one that grows past them gets rasters of its own as the workers
+# make them, so their pace can still change what is kept at a point of play;
+# the suite's one-minute run, on a busy test machine, takes 0 to measure the
+# same play every time.
 # Usage: scripts/soak.sh [MINUTES] [path/to/twinblade]   (default 10 minutes)
 set -euo pipefail
 here=$(cd "$(dirname "$0")" && pwd)

@@ -74,6 +74,13 @@ PictureCache::Choice PictureCache::choose(int pictureId, int w, int h, int nativ
   const bool first =
       pictureId < 0 || std::size_t(pictureId) >= perPicture_.size() || perPicture_[std::size_t(pictureId)] == 0;
   if (stable(fine) || first || still_) return {false, {-1, fw, fh}, fine};
+  // A size passing through is drawn from a raster kept at or above it where
+  // there is one (the size it rests at, which the hidden prefetch makes
+  // before it pops in): an animation within the sizes a picture has been
+  // drawn at makes no raster, and the cache keeps the same rasters whatever
+  // the pace of the frames or the workers.
+  std::uint64_t key = 0;
+  if (Entry* e = leastCovering(pictureId, w, h, key)) return use(key, *e);
   const auto [cw, ch] = coarseSize(w, h, nativeW, nativeH);
   const std::uint64_t coarse = keyOf(pictureId, cw, ch);
   if (auto it = rasters_.find(coarse); it != rasters_.end()) return use(coarse, it->second);
@@ -82,27 +89,33 @@ PictureCache::Choice PictureCache::choose(int pictureId, int w, int h, int nativ
 
 std::uint64_t PictureCache::fineKey(int pictureId, int w, int h) { return keyOf(pictureId, fineStep(w), fineStep(h)); }
 
-PictureCache::Choice PictureCache::nearest(int pictureId, int w, int h) {
+PictureCache::Entry* PictureCache::leastCovering(int pictureId, int w, int h, std::uint64_t& key, bool orLargest) {
   if (pictureId < 0 || std::size_t(pictureId) >= perPicture_.size() || perPicture_[std::size_t(pictureId)] == 0)
-    return {};
+    return nullptr;
   Entry* best = nullptr;
-  std::uint64_t bestKey = 0;
   auto covers = [w, h](const Raster& r) { return r.width >= w && r.height >= h; };
   auto area = [](const Raster& r) { return std::int64_t(r.width) * r.height; };
-  for (auto& [key, e] : rasters_) {
-    if (pictureOf(key) != pictureId || e.raster.texture < 0) continue;
+  for (auto& [k, e] : rasters_) {
+    if (pictureOf(k) != pictureId || e.raster.texture < 0) continue;
+    const bool c = covers(e.raster);
+    if (!c && !orLargest) continue;
     bool better = !best;
     if (best) {
-      const bool c = covers(e.raster), bc = covers(best->raster);
+      const bool bc = covers(best->raster);
       better = c != bc ? c : (c ? area(e.raster) < area(best->raster) : area(e.raster) > area(best->raster));
     }
     if (better) {
       best = &e;
-      bestKey = key;
+      key = k;
     }
   }
-  if (!best) return {};
-  return use(bestKey, *best);
+  return best;
+}
+
+PictureCache::Choice PictureCache::nearest(int pictureId, int w, int h) {
+  std::uint64_t key = 0;
+  Entry* e = leastCovering(pictureId, w, h, key, true);
+  return e ? use(key, *e) : Choice{};
 }
 
 void PictureCache::makeRoom(std::size_t wanted, std::size_t others, const std::function<void(int texture)>& release) {

@@ -7,10 +7,11 @@
 // picture drawn at a size it has a raster for uses it. A picture drawn for
 // the first time, at one size for `stableFrames` frames in a row, or in a
 // frame that does not follow the last one drawn (beginFrame), is rasterised
-// at that size, crisp. Any other size (an animation passing
-// through) is served by a coarse raster at or above it, scaled down when
-// drawn (coarseSize): an animation ends up on a few rasters, and plays again
-// without rasterising.
+// at that size, crisp. Any other size (an animation passing through) is
+// served by the least raster kept of the picture at or above it, scaled down
+// when drawn; with none, by a coarse raster at or above it (coarseSize): an
+// animation within the sizes a picture rests at makes no raster, one beyond
+// them ends up on a few, and plays again without rasterising.
 //
 // Rasters are kept within a byte budget (4 bytes a pixel) that they share
 // with the target's other textures (texts); beyond it the least recently
@@ -113,6 +114,9 @@ class PictureCache {
     int frames = 0;
   };
   Choice use(std::uint64_t key, Entry& e);
+  // The picture's least kept raster at or above w x h, with its key; with
+  // `orLargest`, failing that its largest. Null when it has none.
+  Entry* leastCovering(int pictureId, int w, int h, std::uint64_t& key, bool orLargest = false);
   bool stable(std::uint64_t key);
 
   std::unordered_map<std::uint64_t, Entry> rasters_;

@@ -21,6 +21,7 @@
 #include "engine/gfx/RenderStats.h"
 #include "engine/gfx/SoftBlit.h"
 #include "engine/gfx/SoftTurn.h"
+#include "engine/gfx/TexturePages.h"
 #include "engine/io/Json.h"
 
 namespace tb {
@@ -228,6 +229,8 @@ struct RenderTarget::Impl {
   int adopt(SDL_Surface* s, TextureInfo& out) {
     out = {};
     if (!s) return -1;
+    // A kept texture's pixels, in pages of their own (TexturePages).
+    TexturePages::Scope pages;
     SDL_Texture* t = readableTexture(s);
     if (!t) t = SDL_CreateTextureFromSurface(renderer, s);
     if (t) {

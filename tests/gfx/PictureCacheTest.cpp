@@ -128,6 +128,38 @@ TEST_F(Pictures, AnAnimationSharesAFewRastersAndPlaysAgainWithoutAnyAndItsRestin
   endFrame();
 }
 
+TEST_F(Pictures, AnAnimationWithinTheSizeAPictureRestsAtIsDrawnFromThatRaster) {
+  // At rest at 120 x 180 first (as the hidden prefetch makes it), then
+  // animated one size a frame.
+  picture = fixture(60, 90);
+  const TextureInfo rest = draw(0, 120, 180);
+  endFrame();
+  struct Case {
+    const char* what;
+    float sx, sy;
+    int rasters;  // made for the size
+    bool fromRest;
+  };
+  const Case cases[] = {
+      {"popping in from nothing", 0.02f, 0.02f, 0, true},
+      {"a quarter", 0.25f, 0.25f, 0, true},
+      {"most of the way", 0.9f, 0.9f, 0, true},
+      {"squashed within", 1.0f, 0.85f, 0, true},
+      {"past the rest size: a coarse raster", 1.1f, 1.1f, 1, false},
+      {"within that one", 1.05f, 1.05f, 0, false},
+      {"back within the rest size", 0.95f, 0.95f, 0, true},
+  };
+  for (const Case& c : cases) {
+    const int w = int(std::ceil(120 * c.sx)), h = int(std::ceil(180 * c.sy));
+    TextureInfo t;
+    EXPECT_EQ(rasterised([&] { t = draw(0, w, h); }), c.rasters) << c.what;
+    EXPECT_EQ(t.id == rest.id, c.fromRest) << c.what;
+    EXPECT_GE(t.width, w) << c.what;
+    EXPECT_GE(t.height, h) << c.what;
+    endFrame();
+  }
+}
+
 TEST_F(Pictures, TheBudgetLetsTheLeastRecentlyDrawnGoAndTheirIdsServeAgain) {
   // Room for three rasters of 64 x 64 (a step of the fine ladder).
   const std::size_t one = 64 * 64 * 4;
