@@ -249,7 +249,6 @@ bool App::step() {
     lastFrame_ = now;
   }
   internals(*world_).frame(dt);
-  heapTrim_.afterFrame(world_->sceneIndex(), world_->time().unscaledTime);
   memoryLog_.afterFrame(world_->time().unscaledTime);
   return true;
 }

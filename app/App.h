@@ -66,7 +66,6 @@ class App {
   bool releasePointer_ = false;
   bool quit_ = false;
   std::chrono::steady_clock::time_point lastFrame_;
-  HeapTrim heapTrim_;
   MemoryLog memoryLog_;
 };
 

@@ -50,29 +50,12 @@ void tuneHeap() {
   mallopt(M_ARENA_MAX, 1);
 #endif
   // The pixels of kept textures (rasters and texts) in pages of their own,
-  // outside the heap: see TexturePages.h.
+  // outside the heap: see TexturePages.h. With them gone from the heap, what
+  // is left free in it is small and soon taken again, so it is not trimmed:
+  // a trim after each scene switch only gave those pages back to be faulted
+  // in again, and the process's memory at a point of play then depended on
+  // how many had been taken since.
   TexturePages::install();
-}
-
-void HeapTrim::afterFrame(int sceneIndex, double seconds) {
-  if (sceneIndex != scene_) {
-    scene_ = sceneIndex;
-    due_ = seconds + settleSeconds;
-  }
-  if (due_ < 0 || seconds < due_) return;
-  due_ = -1;
-  ++trims_;
-#if defined(__GLIBC__)
-  // A scene switch frees the rasters of the scene before as the new one's
-  // are made: the small ones (below the mmap threshold) leave holes inside
-  // the heap and the worker threads' arenas, which glibc keeps resident, as
-  // it only gives back free memory at a heap's top. The two games' pictures
-  // differ in their sizes, so one game's rasters rarely fill the other's
-  // holes: the process sat megabytes higher in one game than in the other
-  // with the same bytes of textures, and crept up over many switches.
-  // malloc_trim also returns whole free pages in the middle of every arena.
-  malloc_trim(0);
-#endif
 }
 
 }  // namespace tb
