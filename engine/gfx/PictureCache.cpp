@@ -87,6 +87,17 @@ PictureCache::Choice PictureCache::choose(int pictureId, int w, int h, int nativ
   return {false, {-1, cw, ch}, coarse};
 }
 
+namespace {
+
+// Drawing `r` at w x h scales its two sides alike, to within maxSquash: a bar
+// growing in width is not drawn from a longer one, its ends pinched.
+bool alike(const PictureCache::Raster& r, int w, int h) {
+  const float sx = float(r.width) / float(std::max(w, 1)), sy = float(r.height) / float(std::max(h, 1));
+  return std::max(sx, sy) <= std::min(sx, sy) * PictureCache::maxSquash;
+}
+
+}  // namespace
+
 std::uint64_t PictureCache::fineKey(int pictureId, int w, int h) { return keyOf(pictureId, fineStep(w), fineStep(h)); }
 
 PictureCache::Entry* PictureCache::leastCovering(int pictureId, int w, int h, std::uint64_t& key, bool orLargest) {
@@ -98,7 +109,7 @@ PictureCache::Entry* PictureCache::leastCovering(int pictureId, int w, int h, st
   for (auto& [k, e] : rasters_) {
     if (pictureOf(k) != pictureId || e.raster.texture < 0) continue;
     const bool c = covers(e.raster);
-    if (!c && !orLargest) continue;
+    if (!orLargest && (!c || !alike(e.raster, w, h))) continue;
     bool better = !best;
     if (best) {
       const bool bc = covers(best->raster);

@@ -8,8 +8,9 @@
 // the first time, at one size for `stableFrames` frames in a row, or in a
 // frame that does not follow the last one drawn (beginFrame), is rasterised
 // at that size, crisp. Any other size (an animation passing through) is
-// served by the least raster kept of the picture at or above it, scaled down
-// when drawn; with none, by a coarse raster at or above it (coarseSize): an
+// served by the least raster kept of the picture at or above it whose sides
+// that scales down alike (maxSquash); with none, by a coarse raster at or
+// above it (coarseSize): an
 // animation within the sizes a picture rests at makes no raster, one beyond
 // them ends up on a few, and plays again without rasterising.
 //
@@ -101,6 +102,9 @@ class PictureCache {
   static std::pair<int, int> coarseSize(int w, int h, int nativeW, int nativeH);
   static constexpr float maxStretch = 2.0f;
   static constexpr int smallest = 32;
+  // How unevenly a kept raster may be scaled to serve an animated size (the
+  // coarse ladder's step): further, the size takes a coarse raster instead.
+  static constexpr float maxSquash = 1.41421356f;
 
  private:
   struct Entry {

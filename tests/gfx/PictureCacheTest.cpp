@@ -139,12 +139,14 @@ TEST_F(Pictures, AnAnimationWithinTheSizeAPictureRestsAtIsDrawnFromThatRaster) {
     float sx, sy;
     int rasters;  // made for the size
     bool fromRest;
+    bool covers = true;  // a raster is made in the picture's own proportions
   };
   const Case cases[] = {
       {"popping in from nothing", 0.02f, 0.02f, 0, true},
       {"a quarter", 0.25f, 0.25f, 0, true},
       {"most of the way", 0.9f, 0.9f, 0, true},
       {"squashed within", 1.0f, 0.85f, 0, true},
+      {"a bar far narrower than it rests: not pinched from the rest size", 0.3f, 1.0f, 1, false, false},
       {"past the rest size: a coarse raster", 1.1f, 1.1f, 1, false},
       {"within that one", 1.05f, 1.05f, 0, false},
       {"back within the rest size", 0.95f, 0.95f, 0, true},
@@ -154,8 +156,10 @@ TEST_F(Pictures, AnAnimationWithinTheSizeAPictureRestsAtIsDrawnFromThatRaster) {
     TextureInfo t;
     EXPECT_EQ(rasterised([&] { t = draw(0, w, h); }), c.rasters) << c.what;
     EXPECT_EQ(t.id == rest.id, c.fromRest) << c.what;
-    EXPECT_GE(t.width, w) << c.what;
-    EXPECT_GE(t.height, h) << c.what;
+    if (c.covers) {
+      EXPECT_GE(t.width, w) << c.what;
+      EXPECT_GE(t.height, h) << c.what;
+    }
     endFrame();
   }
 }
