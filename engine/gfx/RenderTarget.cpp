@@ -283,32 +283,8 @@ struct RenderTarget::Impl {
     SDL_RenderFlush(renderer);  // what is queued before it lands first
     SDL_Rect rect;
     if (!fillRect(f, rect) || SDL_LockSurface(surface) != 0) return;
-    // Each channel's result depends on that channel alone: one table of it
-    // per channel, in place, makes a pixel four look-ups. A run of equal
-    // pixels (a flat background) is worked out once.
-    const std::uint32_t a = c.a, inva = 255 - a;
-    const std::uint32_t r = c.r * a / 255, g = c.g * a / 255, b = c.b * a / 255;
-    std::uint32_t ta[256], tr[256], tg[256], tb[256];
-    for (std::uint32_t v = 0; v < 256; ++v) {
-      const std::uint32_t kept = inva * v / 255;
-      ta[v] = (kept + a) << 24;
-      tr[v] = (kept + r) << 16;
-      tg[v] = (kept + g) << 8;
-      tb[v] = kept + b;
-    }
-    for (int y = rect.y; y < rect.y + rect.h; ++y) {
-      auto* row = reinterpret_cast<std::uint32_t*>(static_cast<Uint8*>(surface->pixels) + y * surface->pitch) + rect.x;
-      std::uint32_t last = row[0],
-                    lastOut = ta[last >> 24] | tr[(last >> 16) & 0xFF] | tg[(last >> 8) & 0xFF] | tb[last & 0xFF];
-      for (int x = 0; x < rect.w; ++x) {
-        const std::uint32_t p = row[x];
-        if (p != last) {
-          last = p;
-          lastOut = ta[p >> 24] | tr[(p >> 16) & 0xFF] | tg[(p >> 8) & 0xFF] | tb[p & 0xFF];
-        }
-        row[x] = lastOut;
-      }
-    }
+    softFill({static_cast<std::uint32_t*>(surface->pixels), surface->w, surface->h, surface->pitch},
+             {rect.x, rect.y, rect.w, rect.h}, c);
     SDL_UnlockSurface(surface);
   }
 

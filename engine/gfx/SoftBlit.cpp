@@ -12,10 +12,21 @@ namespace {
 
 using namespace softpixel;
 
-// Two at once, in 16-bit vector lanes (memory order B, G, R, A of each
-// pixel); any alphas.
+// Pixels in 16-bit vector lanes, memory order B, G, R, A of each: two or
+// four at once.
 using U8x8 = std::uint8_t __attribute__((vector_size(8)));
 using U16x8 = std::uint16_t __attribute__((vector_size(16)));
+using U8x16 = std::uint8_t __attribute__((vector_size(16)));
+using U16x16 = std::uint16_t __attribute__((vector_size(32)));
+
+// div255() in each lane (taken by reference: a 32-byte vector passed by
+// value would have an ABI of its own without AVX).
+template <class V>
+inline void div255Each(V& x) {
+  x = (x + 1 + (x >> 8)) >> 8;
+}
+
+// Two prepared pixels of any alphas over two of the target.
 inline void blend2(std::uint32_t s0, std::uint32_t sa0, std::uint32_t s1, std::uint32_t sa1, std::uint32_t* d) {
   const std::uint32_t s[2] = {s0, s1};
   U8x8 sb, db;
@@ -25,10 +36,47 @@ inline void blend2(std::uint32_t s0, std::uint32_t sa0, std::uint32_t s1, std::u
              i1 = std::uint16_t(255 - sa1);
   const U16x8 kept = {a0, a0, a0, 255, a1, a1, a1, 255}, under = {i0, i0, i0, i0, i1, i1, i1, i1};
   U16x8 x = __builtin_convertvector(sb, U16x8) * kept, y = __builtin_convertvector(db, U16x8) * under;
-  x = (x + 1 + (x >> 8)) >> 8;
-  y = (y + 1 + (y >> 8)) >> 8;
+  div255Each(x);
+  div255Each(y);
   const U8x8 out = __builtin_convertvector(x + y, U8x8);
   std::memcpy(d, &out, 8);
+}
+
+// Four source pixels (in the target's channel order, not yet modulated)
+// over four of the target: over()'s arithmetic in every lane. Under alpha 0
+// it leaves the target as it is and under 255 it writes the prepared
+// source, so over()'s shortcuts need no lanes of their own.
+template <bool ColourMod, bool AlphaMod>
+inline void over4(const std::uint32_t (&s)[4], std::uint32_t* d, const Mod& m) {
+  U8x16 sb, db;
+  std::memcpy(&sb, s, 16);
+  std::memcpy(&db, d, 16);
+  U16x16 x = __builtin_convertvector(sb, U16x16);
+  // Each pixel's alpha in all four of its lanes.
+#if defined(__clang__)
+  U16x16 a = __builtin_shufflevector(x, x, 3, 3, 3, 3, 7, 7, 7, 7, 11, 11, 11, 11, 15, 15, 15, 15);
+#else
+  U16x16 a = __builtin_shuffle(x, U16x16{3, 3, 3, 3, 7, 7, 7, 7, 11, 11, 11, 11, 15, 15, 15, 15});
+#endif
+  if (AlphaMod) {
+    a *= std::uint16_t(m.a);
+    div255Each(a);
+  }
+  if (ColourMod) {
+    const auto r = std::uint16_t(m.r), g = std::uint16_t(m.g), b = std::uint16_t(m.b);
+    x *= U16x16{b, g, r, 255, b, g, r, 255, b, g, r, 255, b, g, r, 255};
+    div255Each(x);
+  }
+  // The colours weighed by the alpha and the alpha by 255 (which leaves it
+  // as it is), over the target weighed by what the alpha leaves.
+  constexpr U16x16 alphaLanes = {0, 0, 0, 0xFFFF, 0, 0, 0, 0xFFFF, 0, 0, 0, 0xFFFF, 0, 0, 0, 0xFFFF};
+  const U16x16 kept = (a & ~alphaLanes) | (alphaLanes & 255);
+  x = ((x & ~alphaLanes) | (a & alphaLanes)) * kept;
+  U16x16 y = __builtin_convertvector(db, U16x16) * (255 - a);
+  div255Each(x);
+  div255Each(y);
+  db = __builtin_convertvector(x + y, U8x16);
+  std::memcpy(d, &db, 16);
 }
 
 // Target rect `to` (within the surface) from source columns and rows stepped
@@ -51,23 +99,40 @@ void run(const SoftPixels& source, const SoftPixels& target, const Steps& s, con
         reinterpret_cast<std::uint32_t*>(dstBase + static_cast<std::ptrdiff_t>(s.to.y + j) * target.pitch) + s.to.x;
     std::uint32_t px = s.x0;
     int i = 0;
-    for (; i + 1 < s.to.w; i += 2) {
-      std::uint32_t a = src[px >> 16];
-      px += s.dx;
-      std::uint32_t b = src[px >> 16];
-      px += s.dx;
-      const std::uint32_t aa = alphaOf<AlphaMod>(a, m), ba = alphaOf<AlphaMod>(b, m);
-      if ((aa | ba) == 0) continue;
-      a = prepared<Abgr, ColourMod>(a, aa, m);
-      b = prepared<Abgr, ColourMod>(b, ba, m);
-      if ((aa & ba) == 255) {
-        dst[i] = a;
-        dst[i + 1] = b;
-      } else {
-        blend2(a, aa, b, ba, dst + i);
+    if constexpr (ColourMod || AlphaMod) {
+      for (; i + 3 < s.to.w; i += 4) {
+        std::uint32_t q[4];
+        for (std::uint32_t& v : q) {
+          v = src[px >> 16];
+          px += s.dx;
+        }
+        if (((q[0] | q[1] | q[2] | q[3]) >> 24) == 0) continue;  // under alpha 0 nothing changes
+        if (Abgr)
+          for (std::uint32_t& v : q) v = swapRedBlue(v);
+        over4<ColourMod, AlphaMod>(q, dst + i, m);
+      }
+    } else {
+      // Mostly opaque or clear: two at a time, blending only at edges.
+      for (; i + 1 < s.to.w; i += 2) {
+        std::uint32_t a = src[px >> 16];
+        px += s.dx;
+        std::uint32_t b = src[px >> 16];
+        px += s.dx;
+        const std::uint32_t aa = a >> 24, ba = b >> 24;
+        if ((aa | ba) == 0) continue;
+        if (Abgr) {
+          a = swapRedBlue(a);
+          b = swapRedBlue(b);
+        }
+        if ((aa & ba) == 255) {
+          dst[i] = a;
+          dst[i + 1] = b;
+        } else {
+          blend2(a, aa, b, ba, dst + i);
+        }
       }
     }
-    if (i < s.to.w) over<Abgr, ColourMod, AlphaMod>(src[px >> 16], dst[i], m);
+    for (; i < s.to.w; ++i, px += s.dx) over<Abgr, ColourMod, AlphaMod>(src[px >> 16], dst[i], m);
   }
 }
 
@@ -133,6 +198,35 @@ bool scaledClipped(int sw, int sh, const SoftRect& to, const SoftRect& clip, Ste
 }
 
 }  // namespace
+
+void softFill(const SoftPixels& target, const SoftRect& rect, Rgba c) {
+  // Each channel kept at (255 - a) / 255 of itself, plus the colour's share
+  // premultiplied once; four pixels at a time, the last few through a copy.
+  const std::uint16_t a = c.a, left = std::uint16_t(255 - a), r = std::uint16_t(c.r * a / 255),
+                      g = std::uint16_t(c.g * a / 255), b = std::uint16_t(c.b * a / 255);
+  const U16x16 add = {b, g, r, a, b, g, r, a, b, g, r, a, b, g, r, a};
+  auto four = [&](std::uint8_t* p) {
+    U8x16 v;
+    std::memcpy(&v, p, 16);
+    U16x16 x = __builtin_convertvector(v, U16x16) * left;
+    div255Each(x);
+    v = __builtin_convertvector(x + add, U8x16);
+    std::memcpy(p, &v, 16);
+  };
+  for (int y = rect.y; y < rect.y + rect.h; ++y) {
+    auto* row = reinterpret_cast<std::uint8_t*>(target.pixels) + static_cast<std::ptrdiff_t>(y) * target.pitch +
+                static_cast<std::ptrdiff_t>(rect.x) * 4;
+    int x = 0;
+    for (; x + 4 <= rect.w; x += 4) four(row + x * 4);
+    if (x < rect.w) {
+      std::uint8_t rest[16] = {};
+      const auto bytes = static_cast<std::size_t>(rect.w - x) * 4;
+      std::memcpy(rest, row + x * 4, bytes);
+      four(rest);
+      std::memcpy(row + x * 4, rest, bytes);
+    }
+  }
+}
 
 bool softCopy(const SoftPixels& source, bool abgr, const SoftPixels& target, const SoftRect* clip, float x, float y,
               float w, float h, Rgba mod) {

@@ -35,4 +35,9 @@ struct SoftRect {
 bool softCopy(const SoftPixels& source, bool abgr, const SoftPixels& target, const SoftRect* clip, float x, float y,
               float w, float h, Rgba mod);
 
+// A translucent fill of `rect` (within the target) in `c`, as SDL's
+// blended fill gives it: the colour premultiplied by its alpha, the target
+// kept at (255 - alpha) / 255, both divisions truncating.
+void softFill(const SoftPixels& target, const SoftRect& rect, Rgba c);
+
 }  // namespace tb
