@@ -477,8 +477,12 @@ def animations():
         "panel": {
             "initial": "Fade",
             "states": [
+                # The shade fades in and the board pops up at full strength:
+                # a board fading in with it would blend every one of its
+                # pixels over the shade for the whole animation.
                 {"name": "Fade", "length": 0.3,
-                 "tracks": [{"target": "PanelGroup.alpha", "keys": [[0, 0], [0.3, 1]]},
+                 "tracks": [{"target": "Image.color", "object": "Dim",
+                             "keys": [[0, [0, 0, 0, 0]], [0.2, [0, 0, 0, 0.6]]]},
                             {"target": "scale", "object": "Board", "keys": [[0, 0.8], [0.2, 1.04], [0.3, 1]]},
                             {"target": "scale", "object": "Ribbon", "keys": [[0, 0.5], [0.25, 1.08], [0.3, 1]]}]},
             ]},
