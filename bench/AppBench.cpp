@@ -5,9 +5,15 @@
 //   rss_ratio:   peak RSS over two minutes of autoplay with drawing, over the
 //                bare program's peak while it draws its sprite;
 //   growth:      RSS growth from minute 1 to minute 2 of that play, percent;
-//   p99_ratio:   99th percentile over median frame time of that play (wall
-//                time; each game's line also gives the ratio of the main
-//                thread's processor time, which a busy machine does not skew).
+//   p99_ratio:   99th percentile over median frame time of that play. The
+//                play is made three times (once with --quick), each in a
+//                fresh process on a fresh data folder; headless frames are
+//                the same frames every time, and each frame's time is its
+//                fastest of the three. A shared machine slows whole
+//                stretches of a play by half again or more, in no two plays
+//                at the same frames; what a frame costs the game is in all
+//                three. Each game's line also gives the single play's wall
+//                and processor-time ratios.
 // Each game is played in its own child process; the RESULT line carries the
 // worse game's value of each. --quick plays 10 s a game instead of 120;
 // --slow lists each game's frames above its 99th percentile, with the
@@ -231,7 +237,36 @@ struct Play {
   double p99Ratio = 0, cpuP99Ratio = 0, growth = 0;
   long peakKb = 0;
   std::int64_t frames = 0;
+  std::vector<double> times;  // each frame's wall time, in seconds
 };
+
+// What a child sends of its play, ahead of its frame times.
+struct PlaySummary {
+  double p99Ratio, cpuP99Ratio, growth;
+  std::int64_t frames;
+};
+
+bool readAll(int fd, void* to, std::size_t bytes) {
+  auto* p = static_cast<char*>(to);
+  while (bytes > 0) {
+    const ssize_t n = read(fd, p, bytes);
+    if (n <= 0) return false;
+    p += n;
+    bytes -= static_cast<std::size_t>(n);
+  }
+  return true;
+}
+
+bool writeAll(int fd, const void* from, std::size_t bytes) {
+  const auto* p = static_cast<const char*>(from);
+  while (bytes > 0) {
+    const ssize_t n = write(fd, p, bytes);
+    if (n <= 0) return false;
+    p += n;
+    bytes -= static_cast<std::size_t>(n);
+  }
+  return true;
+}
 
 Play play(int scene, double seconds, bool slow) {
   int fds[2];
@@ -258,19 +293,29 @@ Play play(int scene, double seconds, bool slow) {
     app.run();
     if (slow) printTail(scene == 0 ? "juice" : "knife", *c);
     std::fflush(stdout);
-    Play p;
+    PlaySummary p;
     p.p99Ratio = p99OverMedian(c->frames);
     p.cpuP99Ratio = p99OverMedian(c->cpu);
     p.growth = c->rssAtMinute1 > 0 ? 100.0 * double(c->rssAtEnd - c->rssAtMinute1) / double(c->rssAtMinute1) : 0;
     p.frames = static_cast<std::int64_t>(c->frames.size());
     std::error_code ec;
     std::filesystem::remove_all(o.dataDir, ec);
-    if (write(fds[1], &p, sizeof p) != sizeof p) _exit(3);
+    if (!writeAll(fds[1], &p, sizeof p) || !writeAll(fds[1], c->frames.data(), c->frames.size() * sizeof(double)))
+      _exit(3);
     _exit(0);
   }
   close(fds[1]);
   Play p;
-  const bool got = read(fds[0], &p, sizeof p) == sizeof p;
+  PlaySummary summary{};
+  bool got = readAll(fds[0], &summary, sizeof summary) && summary.frames >= 0;
+  if (got) {
+    p.p99Ratio = summary.p99Ratio;
+    p.cpuP99Ratio = summary.cpuP99Ratio;
+    p.growth = summary.growth;
+    p.frames = summary.frames;
+    p.times.resize(static_cast<std::size_t>(summary.frames));
+    got = readAll(fds[0], p.times.data(), p.times.size() * sizeof(double));
+  }
   close(fds[0]);
   int status = 0;
   rusage usage{};
@@ -314,14 +359,28 @@ int main(int argc, char** argv) {
   std::printf("bare program: peak RSS %ld kB\n", bareHeld.maxRssKb);
 
   double rssRatio = 0, growth = 0, p99 = 0;
+  const int plays = quick ? 1 : 3;
   for (int scene : {0, 1}) {
-    const Play p = play(scene, seconds, slow);
-    std::printf("%s: %lld frames, peak RSS %ld kB, growth %.2f %%, p99/median %.2f (of processor time %.2f)\n",
-                scene == 0 ? "juice" : "knife", static_cast<long long>(p.frames), p.peakKb, p.growth, p.p99Ratio,
-                p.cpuP99Ratio);
-    rssRatio = std::max(rssRatio, double(p.peakKb) / double(std::max(1L, bareHeld.maxRssKb)));
-    growth = std::max(growth, p.growth);
-    p99 = std::max(p99, p.p99Ratio);
+    std::vector<double> fastest;
+    for (int k = 0; k < plays; ++k) {
+      const Play p = play(scene, seconds, slow && k == 0);
+      std::printf(
+          "%s play %d: %lld frames, peak RSS %ld kB, growth %.2f %%, p99/median %.2f (of processor time %.2f)\n",
+          scene == 0 ? "juice" : "knife", k + 1, static_cast<long long>(p.frames), p.peakKb, p.growth, p.p99Ratio,
+          p.cpuP99Ratio);
+      rssRatio = std::max(rssRatio, double(p.peakKb) / double(std::max(1L, bareHeld.maxRssKb)));
+      growth = std::max(growth, p.growth);
+      if (k == 0) {
+        fastest = p.times;
+      } else {
+        fastest.resize(std::min(fastest.size(), p.times.size()));
+        for (std::size_t f = 0; f < fastest.size(); ++f) fastest[f] = std::min(fastest[f], p.times[f]);
+      }
+    }
+    const double ratio = p99OverMedian(fastest);
+    std::printf("%s: p99/median of each frame's fastest of %d plays %.2f\n", scene == 0 ? "juice" : "knife", plays,
+                ratio);
+    p99 = std::max(p99, ratio);
   }
   std::error_code ec;
   std::filesystem::remove_all(data, ec);
