@@ -27,7 +27,8 @@ inline void div255Each(V& x) {
 }
 
 // Two prepared pixels of any alphas over two of the target.
-inline void blend2(std::uint32_t s0, std::uint32_t sa0, std::uint32_t s1, std::uint32_t sa1, std::uint32_t* d) {
+[[gnu::always_inline]] inline void blend2(std::uint32_t s0, std::uint32_t sa0, std::uint32_t s1, std::uint32_t sa1,
+                                          std::uint32_t* d) {
   const std::uint32_t s[2] = {s0, s1};
   U8x8 sb, db;
   std::memcpy(&sb, s, 8);
@@ -47,7 +48,7 @@ inline void blend2(std::uint32_t s0, std::uint32_t sa0, std::uint32_t s1, std::u
 // it leaves the target as it is and under 255 it writes the prepared
 // source, so over()'s shortcuts need no lanes of their own.
 template <bool ColourMod, bool AlphaMod>
-inline void over4(const std::uint32_t (&s)[4], std::uint32_t* d, const Mod& m) {
+[[gnu::always_inline]] inline void over4(const std::uint32_t (&s)[4], std::uint32_t* d, const Mod& m) {
   U8x16 sb, db;
   std::memcpy(&sb, s, 16);
   std::memcpy(&db, d, 16);
@@ -79,6 +80,19 @@ inline void over4(const std::uint32_t (&s)[4], std::uint32_t* d, const Mod& m) {
   std::memcpy(d, &db, 16);
 }
 
+// The copy loops below are built twice where the processor may have 256-bit
+// lanes, and the build it has is picked when the program loads: there the
+// arithmetic of four pixels is one vector rather than two, and a tinted or
+// fading copy takes about half the time. The helpers above are inlined into
+// each build, or the wide one would call the narrow arithmetic. Not under the
+// thread sanitizer, whose instrumented picker would run before its runtime.
+#if defined(__GNUC__) && !defined(__clang__) && defined(__x86_64__) && defined(__linux__) && \
+    !defined(__SANITIZE_THREAD__)
+#define TB_WIDE_LANES [[gnu::target_clones("avx2", "default")]]
+#else
+#define TB_WIDE_LANES
+#endif
+
 // Target rect `to` (within the surface) from source columns and rows stepped
 // in 16.16: column i of the rect reads source column (x0 + i * dx) >> 16,
 // row j source row (y0 + j * dy) >> 16.
@@ -88,7 +102,7 @@ struct Steps {
 };
 
 template <bool Abgr, bool ColourMod, bool AlphaMod>
-void run(const SoftPixels& source, const SoftPixels& target, const Steps& s, const Mod& m) {
+TB_WIDE_LANES void run(const SoftPixels& source, const SoftPixels& target, const Steps& s, const Mod& m) {
   auto* const srcBase = reinterpret_cast<const std::uint8_t*>(source.pixels);
   auto* const dstBase = reinterpret_cast<std::uint8_t*>(target.pixels);
   std::uint32_t py = s.y0;
