@@ -111,8 +111,11 @@ def kiwi(log, i, deg):
                 for side, s in (("Left", "l"), ("Right", "r"))]}
 
 def log_template(name, look, speed, time_range, accel, knives=(), kiwis=()):
+    # The pieces' pictures are off until the break: under the whole log they
+    # would be six log-sized turned copies a frame that nobody sees.
     pieces = [{"name": "Piece%d" % i, "components": [
-        {"type": "SpriteRenderer", "sprite": KT + "log/log_%d_piece_%d.svg" % (look, i), "sortingOrder": 1}]}
+        {"type": "SpriteRenderer", "sprite": KT + "log/log_%d_piece_%d.svg" % (look, i), "sortingOrder": 1,
+         "enabled": False}]}
         for i in range(6)]
     children = [{"name": "Pieces", "children": pieces},
                 {"name": "Body", "components": [{"type": "SpriteRenderer", "sprite": KT + "log/log_%d.svg" % look,

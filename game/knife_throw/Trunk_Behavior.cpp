@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "engine/core/World.h"
+#include "engine/gfx/SpriteRenderer.h"
 #include "engine/physics/Rigidbody2D.h"
 #include "game/knife_throw/Knife_Manager.h"
 #include "game/knife_throw/Sounds_Manager.h"
@@ -89,7 +90,12 @@ void Trunk_Behavior::ExplodeTrunk() {
   for (std::size_t i = 1; i < log.childCount(); ++i) world().destroy(*log.child(i));
   GameObject* parts = trunkPartsContainer.get();
   if (!parts) return;
-  for (std::size_t i = 0; i < parts->childCount(); ++i) parts->child(i)->addComponent<Rigidbody2D>();
+  // A piece's picture may be off until now: whole, the log's body covers it.
+  for (std::size_t i = 0; i < parts->childCount(); ++i) {
+    GameObject& piece = *parts->child(i);
+    piece.addComponent<Rigidbody2D>();
+    if (auto* picture = piece.getComponent<SpriteRenderer>()) picture->setEnabled(true);
+  }
   for (std::size_t i = 0; i < parts->childCount(); ++i)
     if (auto* body = parts->child(i)->getComponent<Rigidbody2D>()) body->addForce(GetRandomForce(), ForceMode2D::Force);
 }

@@ -3,8 +3,9 @@
 // segments: for a random time it eases toward a random target speed (degrees
 // per frame), then draws again. Knives that stick become its children and turn
 // with it. On explodeTrunkTrigger it breaks once: its knives vanish, the
-// pieces under trunkPartsContainer get bodies and are flung away, and a
-// second later the log is removed and the next level requested.
+// pieces under trunkPartsContainer get bodies (and their pictures, which may
+// be off while the whole log covers them, are switched on) and are flung
+// away, and a second later the log is removed and the next level requested.
 //
 // Template layout: the log itself is tagged "Trunk"; its first child survives
 // the break (trunkPartsContainer is that child or lies beneath it), every

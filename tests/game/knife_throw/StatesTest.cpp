@@ -6,6 +6,7 @@
 
 #include "engine/base/Log.h"
 #include "engine/core/World.h"
+#include "engine/gfx/SpriteRenderer.h"
 #include "engine/io/Json.h"
 #include "engine/io/StateDump.h"
 #include "engine/physics/Rigidbody2D.h"
@@ -104,8 +105,11 @@ TEST_F(KnifeGame, ARunPlacesALogThenKnivesScoresEachStickAndBreaksTheLog) {
   ASSERT_TRUE(world().object(firstLog));
   EXPECT_EQ(first->childCount(), 1u);
   GameObject* pieces = first->child(0);
-  for (std::size_t i = 0; i < pieces->childCount(); ++i)
+  for (std::size_t i = 0; i < pieces->childCount(); ++i) {
     EXPECT_NE(pieces->child(i)->getComponent<Rigidbody2D>(), nullptr);
+    const auto* picture = pieces->child(i)->getComponent<SpriteRenderer>();
+    EXPECT_TRUE(picture && picture->enabled()) << "hidden under the whole log, shown as it breaks";
+  }
   EXPECT_EQ(waitingKnife(), nullptr);
   seconds(1);
   ASSERT_NE(log(), nullptr);
