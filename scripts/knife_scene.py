@@ -11,6 +11,8 @@ import json
 import math
 import os
 
+import crop_svg
+
 ROOT = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
 KT = 'sprites/knife_throw/'
 UI = 'sprites/ui/'
@@ -112,11 +114,16 @@ def kiwi(log, i, deg):
 
 def log_template(name, look, speed, time_range, accel, knives=(), kiwis=()):
     # The pieces' pictures are off until the break: under the whole log they
-    # would be six log-sized turned copies a frame that nobody sees.
-    pieces = [{"name": "Piece%d" % i, "components": [
-        {"type": "SpriteRenderer", "sprite": KT + "log/log_%d_piece_%d.svg" % (look, i), "sortingOrder": 1,
-         "enabled": False}]}
-        for i in range(6)]
+    # would be six turned copies a frame that nobody sees. Each is cut to its
+    # wedge of the log's picture (scripts/crop_svg.py), placed where the
+    # wedge lies.
+    def piece(i):
+        sprite = KT + "log/log_%d_piece_%d.svg" % (look, i)
+        at = crop_svg.offset(os.path.join(ROOT, "assets", KT, "log/log_%d.svg" % look),
+                             os.path.join(ROOT, "assets", sprite))
+        return {"name": "Piece%d" % i, "position": at, "components": [
+            {"type": "SpriteRenderer", "sprite": sprite, "sortingOrder": 1, "enabled": False}]}
+    pieces = [piece(i) for i in range(6)]
     children = [{"name": "Pieces", "children": pieces},
                 {"name": "Body", "components": [{"type": "SpriteRenderer", "sprite": KT + "log/log_%d.svg" % look,
                                                  "sortingOrder": 2}]}]
