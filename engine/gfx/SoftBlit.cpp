@@ -18,6 +18,7 @@ using U8x8 = std::uint8_t __attribute__((vector_size(8)));
 using U16x8 = std::uint16_t __attribute__((vector_size(16)));
 using U8x16 = std::uint8_t __attribute__((vector_size(16)));
 using U16x16 = std::uint16_t __attribute__((vector_size(32)));
+using U32x4 = std::uint32_t __attribute__((vector_size(16)));
 
 // div255() in each lane (taken by reference: a 32-byte vector passed by
 // value would have an ABI of its own without AVX).
@@ -101,8 +102,10 @@ struct Steps {
   std::uint32_t x0, dx, y0, dy;
 };
 
+// The steps and the modulation come by value: held by reference, they might
+// be where the rows are written, and each pixel would read them again.
 template <bool Abgr, bool ColourMod, bool AlphaMod>
-TB_WIDE_LANES void run(const SoftPixels& source, const SoftPixels& target, const Steps& s, const Mod& m) {
+TB_WIDE_LANES void run(const SoftPixels& source, const SoftPixels& target, const Steps s, const Mod m) {
   auto* const srcBase = reinterpret_cast<const std::uint8_t*>(source.pixels);
   auto* const dstBase = reinterpret_cast<std::uint8_t*>(target.pixels);
   std::uint32_t py = s.y0;
@@ -126,7 +129,22 @@ TB_WIDE_LANES void run(const SoftPixels& source, const SoftPixels& target, const
         over4<ColourMod, AlphaMod>(q, dst + i, m);
       }
     } else {
-      // Mostly opaque or clear: two at a time, blending only at edges.
+      // Mostly opaque or clear: four at a time, blending only at edges, so
+      // that an opaque run takes one test and one store for four pixels.
+      for (; i + 3 < s.to.w; i += 4) {
+        const std::uint32_t a = src[px >> 16], b = src[(px + s.dx) >> 16], c = src[(px + 2 * s.dx) >> 16],
+                            d = src[(px + 3 * s.dx) >> 16];
+        px += 4 * s.dx;
+        if (((a | b | c | d) >> 24) == 0) continue;
+        U32x4 v = {a, b, c, d};
+        if (Abgr) v = (v & 0xFF00FF00u) | ((v >> 16) & 0xFFu) | ((v & 0xFFu) << 16);
+        if (((a & b & c & d) >> 24) == 255) {
+          std::memcpy(dst + i, &v, sizeof v);
+        } else {
+          blend2(v[0], a >> 24, v[1], b >> 24, dst + i);
+          blend2(v[2], c >> 24, v[3], d >> 24, dst + i + 2);
+        }
+      }
       for (; i + 1 < s.to.w; i += 2) {
         std::uint32_t a = src[px >> 16];
         px += s.dx;
@@ -282,7 +300,7 @@ bool softCopy(const SoftPixels& source, bool abgr, const SoftPixels& target, con
   if (steps.to.w <= 0 || steps.to.h <= 0) return true;
   const Mod m{mod.r, mod.g, mod.b, mod.a};
   const bool colourMod = mod.r != 255 || mod.g != 255 || mod.b != 255, alphaMod = mod.a != 255;
-  using Run = void (*)(const SoftPixels&, const SoftPixels&, const Steps&, const Mod&);
+  using Run = void (*)(const SoftPixels&, const SoftPixels&, Steps, Mod);
   static constexpr Run runs[8] = {run<false, false, false>, run<false, false, true>, run<false, true, false>,
                                   run<false, true, true>,   run<true, false, false>, run<true, false, true>,
                                   run<true, true, false>,   run<true, true, true>};

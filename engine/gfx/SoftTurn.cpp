@@ -166,11 +166,14 @@ void narrow(std::int64_t s0, std::int64_t step, int size, int& first, int& end) 
 
 constexpr int maxSide = 4096;
 
+// The steps and the modulation are locals: held by reference, they
+// might be where the rows are written, and each pixel would read them again.
 template <class Blend>
-void run(const SoftPixels& source, const SoftPixels& target, const Turn& t, const Plan& p, const Mod& m) {
+void run(const SoftPixels& source, const SoftPixels& target, const Turn& t, const Plan& p, const Mod m) {
   auto* const srcBase = reinterpret_cast<const std::uint8_t*>(source.pixels);
   auto* const dstBase = reinterpret_cast<std::uint8_t*>(target.pixels);
   const auto w = unsigned(t.w), h = unsigned(t.h);
+  const int stepX = t.stepX, stepY = t.stepY;
   // The texture's column and row for each of the scaled surface's, flipped.
   std::uint32_t columns[maxSide];
   const std::uint32_t* rows[maxSide];
@@ -190,7 +193,7 @@ void run(const SoftPixels& source, const SoftPixels& target, const Turn& t, cons
         reinterpret_cast<std::uint32_t*>(dstBase + static_cast<std::ptrdiff_t>(p.to.y + j) * target.pitch) + p.to.x;
     sx += first * t.stepX;
     sy += first * t.stepY;
-    for (int i = first; i < end; ++i, sx += t.stepX, sy += t.stepY) {
+    for (int i = first; i < end; ++i, sx += stepX, sy += stepY) {
       const unsigned u = unsigned(sx >> 16), v = unsigned(sy >> 16);
       if (u >= w || v >= h) continue;  // never, narrow() having done its work; kept as the bounds' guard
       Blend::apply(rows[v][columns[u]], dst[i], m);
@@ -231,7 +234,7 @@ bool softTurn(const SoftPixels& source, bool abgr, const SoftPixels& target, con
   const bool keptAbgr = abgr && rect.w == sw && rect.h == sh;
   const Mod m{mod.r, mod.g, mod.b, mod.a};
   const bool colourMod = mod.r != 255 || mod.g != 255 || mod.b != 255, alphaMod = mod.a != 255;
-  using Run = void (*)(const SoftPixels&, const SoftPixels&, const Turn&, const Plan&, const Mod&);
+  using Run = void (*)(const SoftPixels&, const SoftPixels&, const Turn&, const Plan&, Mod);
   static constexpr Run modulated[8] = {nullptr,
                                        run<Modulated<false, false, true>>,
                                        run<Modulated<false, true, false>>,
