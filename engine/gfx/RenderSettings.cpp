@@ -45,6 +45,7 @@ int RenderSettings::workers() const {
 void RenderSettings::apply(RenderTarget& target) const {
   target.setTextureBudget(textureCacheBytes());
   target.useRasterWorkers(workers());
+  target.setSkipCovered(skipCovered);
 }
 
 RenderSettings renderSettings(const World& world) { return readSettingsBlock<RenderSettings>(world, "render"); }

@@ -3,7 +3,7 @@
 // rasterised pictures and rendered texts may keep (beyond it the least
 // recently drawn pictures are let go and rasterised again when next drawn,
 // PictureCache.h), and how many threads rasterise pictures aside
-// (RasterPool.h).
+// (RasterPool.h), and whether the software target skips what is covered.
 
 #include <cstddef>
 
@@ -18,6 +18,9 @@ struct RenderSettings {
   double textureCacheMB = double(PictureCache::defaultBudget) / (1 << 20);
   // -1: as many as the machine spares (RasterPool::defaultWorkers).
   int rasterWorkers = -1;
+  // Offscreen, what a later drawing covers opaquely is left undrawn
+  // (Occlusion.h): the same pixels, fewer of them drawn.
+  bool skipCovered = true;
 
   std::size_t textureCacheBytes() const;
   int workers() const;
@@ -28,6 +31,7 @@ struct RenderSettings {
   static void fields(R& r) {
     r("textureCacheMB", &RenderSettings::textureCacheMB);
     r("rasterWorkers", &RenderSettings::rasterWorkers);
+    r("skipCovered", &RenderSettings::skipCovered);
   }
 };
 

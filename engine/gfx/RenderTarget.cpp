@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "engine/base/Log.h"
+#include "engine/gfx/Occlusion.h"
 #include "engine/gfx/PictureCache.h"
 #include "engine/gfx/RasterDiskCache.h"
 #include "engine/gfx/RasterPool.h"
@@ -63,6 +64,35 @@ struct RenderTarget::Impl {
   SDL_Renderer* renderer = nullptr;
   std::vector<SDL_Texture*> textures;
   std::vector<RenderTarget::Recipe> recipes;
+  // Offscreen, each texture's opaque interior (opaqueInterior), by id: what
+  // a copy of it hides of what was drawn before (OcclusionPlan). Found when
+  // a plan first asks, which only a large upright opaque copy does: most
+  // textures (turned, translucent, small) are never read for it, and a
+  // texture made mid-play costs no search in the frame that makes it.
+  struct Opaque {
+    SoftRect rect;
+    bool known = false;
+  };
+  std::vector<Opaque> opaque;
+  SoftRect opaqueOf(std::size_t id) {
+    Opaque& o = opaque[id];
+    if (o.known) return o.rect;
+    o.known = true;
+    Uint32 format = 0;
+    int access = 0, w = 0, h = 0;
+    void* pixels = nullptr;
+    int pitch = 0;
+    SDL_Texture* t = textures[id];
+    if (SDL_QueryTexture(t, &format, &access, &w, &h) == 0 && access == SDL_TEXTUREACCESS_STREAMING &&
+        (format == SDL_PIXELFORMAT_ARGB8888 || format == SDL_PIXELFORMAT_ABGR8888) &&
+        SDL_LockTexture(t, nullptr, &pixels, &pitch) == 0) {
+      o.rect = opaqueInterior({static_cast<std::uint32_t*>(pixels), w, h, pitch});
+      SDL_UnlockTexture(t);
+    }
+    return o.rect;
+  }
+  OcclusionPlan plan;
+  bool skipCovered = true;
   RenderTarget::Recipe next;  // of the texture being made
   // Ids of released textures, used again first: texts re-rendered as they
   // change must not grow `textures` and `recipes` without end.
@@ -195,7 +225,7 @@ struct RenderTarget::Impl {
   // A copy of `t` written by softCopy(), or turned or flipped by softTurn(),
   // straight into the offscreen surface; false, with nothing drawn, where
   // SDL is to draw it.
-  bool softCopy(SDL_Texture* t, const SDL_FRect& d, Rgba color, float angle, int flip) {
+  bool softCopy(SDL_Texture* t, const SDL_FRect& d, Rgba color, float angle, int flip, const SoftRect* only = nullptr) {
     Uint32 format = 0;
     int access = 0, w = 0, h = 0;
     SDL_BlendMode blend = SDL_BLENDMODE_NONE;
@@ -219,11 +249,59 @@ struct RenderTarget::Impl {
           target{static_cast<std::uint32_t*>(surface->pixels), surface->w, surface->h, surface->pitch};
       const bool abgr = format == SDL_PIXELFORMAT_ABGR8888;
       done = turned ? tb::softTurn(source, abgr, target, clipped ? &c : nullptr, d.x, d.y, d.w, d.h, angle, flip, color)
-                    : tb::softCopy(source, abgr, target, clipped ? &c : nullptr, d.x, d.y, d.w, d.h, color);
+                    : tb::softCopy(source, abgr, target, clipped ? &c : nullptr, d.x, d.y, d.w, d.h, color, only);
       SDL_UnlockSurface(surface);
     }
     SDL_UnlockTexture(t);
     return done;
+  }
+
+  // A copy, by softCopy() where it can, else by SDL.
+  void copy(SDL_Texture* t, const SDL_FRect& d, Rgba color, float angle, int flip) {
+    if (softCopy(t, d, color, angle, flip)) return;
+    SDL_SetTextureColorMod(t, color.r, color.g, color.b);
+    SDL_SetTextureAlphaMod(t, color.a);
+    if (angle == 0 && flip == 0)
+      SDL_RenderCopyF(renderer, t, nullptr, &d);
+    else
+      SDL_RenderCopyExF(renderer, t, nullptr, &d, angle, nullptr, static_cast<SDL_RendererFlip>(flip));
+  }
+
+  // An upright copy drawn only within `pieces`, each pixel as the whole
+  // copy draws it: by softCopy(), by SDL clipped to each piece where the
+  // copy is 1:1 (so clipping steps no differently), else whole.
+  void copyPieces(SDL_Texture* t, const SDL_FRect& d, Rgba color, const Covered& plan) {
+    if (softCopy(t, d, color, 0, 0, &plan.pieces[0])) {
+      for (int k = 1; k < plan.count; ++k) softCopy(t, d, color, 0, 0, &plan.pieces[k]);
+      return;
+    }
+    int w = 0, h = 0;
+    if (SDL_QueryTexture(t, nullptr, nullptr, &w, &h) != 0 || int(d.w) != w || int(d.h) != h) {
+      copy(t, d, color, 0, 0);
+      return;
+    }
+    SDL_SetTextureColorMod(t, color.r, color.g, color.b);
+    SDL_SetTextureAlphaMod(t, color.a);
+    for (int k = 0; k < plan.count; ++k) {
+      const SoftRect& p = plan.pieces[k];  // within the clip already
+      const SDL_Rect piece{p.x, p.y, p.w, p.h};
+      SDL_RenderSetClipRect(renderer, &piece);
+      SDL_RenderCopyF(renderer, t, nullptr, &d);
+    }
+    SDL_RenderSetClipRect(renderer, clipped ? &clip : nullptr);
+  }
+
+  // A fill, of the whole rect or of the plan's pieces of it.
+  void fill(const SDL_FRect& f, Rgba c, const Covered& plan) {
+    if (plan.kind != Covered::Kind::Pieces) {
+      c.a < 255 ? blendFill(f, c) : opaqueFill(f, c);
+      return;
+    }
+    for (int k = 0; k < plan.count; ++k) {
+      const SoftRect& p = plan.pieces[k];
+      const SDL_FRect piece{float(p.x), float(p.y), float(p.w), float(p.h)};
+      c.a < 255 ? blendFill(piece, c) : opaqueFill(piece, c);
+    }
   }
 
   int adopt(SDL_Surface* s, TextureInfo& out) {
@@ -247,6 +325,8 @@ struct RenderTarget::Impl {
         recipes.push_back(next);
       }
       out = {id, s->w, s->h};
+      if (opaque.size() < textures.size()) opaque.resize(textures.size());
+      opaque[static_cast<std::size_t>(id)] = {};
     }
     SDL_FreeSurface(s);
     return out.id;
@@ -777,7 +857,24 @@ void RenderTarget::execute(const DrawList& list) {
   SDL_Renderer* r = impl_->renderer;
   SDL_SetRenderDrawBlendMode(r, SDL_BLENDMODE_BLEND);
   static const int indices[6] = {0, 1, 2, 2, 3, 0};
-  for (const DrawCmd& c : list.cmds) {
+  Impl& m = *impl_;
+  const bool culled = m.surface && m.skipCovered;
+  if (culled)
+    m.plan.make(list, m.surface->w, m.surface->h, [&m](int id) {
+      OcclusionPlan::Cover c;
+      const auto i = static_cast<std::size_t>(id);
+      if (i < m.opaque.size() && m.textures[i]) {
+        c.opaque = m.opaqueOf(i);
+        SDL_QueryTexture(m.textures[i], nullptr, nullptr, &c.width, &c.height);
+      }
+      return c;
+    });
+  static const Covered whole;
+  for (std::size_t i = 0; i < list.cmds.size(); ++i) {
+    const DrawCmd& c = list.cmds[i];
+    const Covered& covered = culled ? m.plan[i] : whole;
+    if (covered.kind != Covered::Kind::Draw) ++RenderStats::coveredCommands;
+    if (covered.kind == Covered::Kind::Skip) continue;
     SDL_FRect dst{c.dst.x, c.dst.y, c.dst.w, c.dst.h};
     SDL_Texture* t = c.texture >= 0 ? impl_->textures[static_cast<std::size_t>(c.texture)] : nullptr;
     switch (c.kind) {
@@ -786,7 +883,7 @@ void RenderTarget::execute(const DrawList& list) {
         // times the cost of writing it: a full-screen clear is a third of a
         // frame on a software renderer.
         if (impl_->surface) {
-          c.color.a < 255 ? impl_->blendFill(dst, c.color) : impl_->opaqueFill(dst, c.color);
+          m.fill(dst, c.color, covered);
           break;
         }
         SDL_SetRenderDrawColor(r, c.color.r, c.color.g, c.color.b, c.color.a);
@@ -796,13 +893,10 @@ void RenderTarget::execute(const DrawList& list) {
         break;
       case DrawCmd::Kind::Copy:
         if (!t) break;
-        if (impl_->softCopy(t, dst, c.color, c.angle, c.flip)) break;
-        SDL_SetTextureColorMod(t, c.color.r, c.color.g, c.color.b);
-        SDL_SetTextureAlphaMod(t, c.color.a);
-        if (c.angle == 0 && c.flip == 0)
-          SDL_RenderCopyF(r, t, nullptr, &dst);
+        if (covered.kind == Covered::Kind::Pieces)
+          m.copyPieces(t, dst, c.color, covered);
         else
-          SDL_RenderCopyExF(r, t, nullptr, &dst, c.angle, nullptr, static_cast<SDL_RendererFlip>(c.flip));
+          m.copy(t, dst, c.color, c.angle, c.flip);
         break;
       case DrawCmd::Kind::Geometry: {
         if (!t) break;
@@ -853,6 +947,8 @@ bool RenderTarget::savePng(const std::string& file) {
 }
 
 void RenderTarget::setTextureBudget(std::size_t bytes) { impl_->pictures.setBudget(bytes); }
+
+void RenderTarget::setSkipCovered(bool on) { impl_->skipCovered = on; }
 
 const RenderTarget::Recipe& RenderTarget::recipe(int id) const { return impl_->recipes[static_cast<std::size_t>(id)]; }
 

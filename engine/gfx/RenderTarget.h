@@ -91,6 +91,9 @@ class RenderTarget {
   // least recently drawn pictures go (PictureCache::defaultBudget until set).
   // Texts are kept while shown, so they only ever push pictures out.
   void setTextureBudget(std::size_t bytes);
+  // Offscreen, whether what a later command covers opaquely is left undrawn
+  // (Occlusion.h; on until set): the frame's pixels are the same either way.
+  void setSkipCovered(bool on);
   // The text rendered in `font` at `px` pixels, wrapped at `wrapWidth` (0: one
   // line). `key` names the text's owner: it is rendered again only when the
   // owner's content or font changes, or at a size or wrap width the owner has

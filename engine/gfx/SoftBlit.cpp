@@ -261,7 +261,7 @@ void softFill(const SoftPixels& target, const SoftRect& rect, Rgba c) {
 }
 
 bool softCopy(const SoftPixels& source, bool abgr, const SoftPixels& target, const SoftRect* clip, float x, float y,
-              float w, float h, Rgba mod) {
+              float w, float h, Rgba mod, const SoftRect* only) {
   const int sw = source.width, sh = source.height;
   if (!source.pixels || !target.pixels || sw <= 0 || sh <= 0 || sw >= 32768 || sh >= 32768) return false;
   constexpr float huge = 1 << 24;
@@ -296,6 +296,14 @@ bool softCopy(const SoftPixels& source, bool abgr, const SoftPixels& target, con
     const std::uint32_t dx = (std::uint32_t(sw) << 16) / std::uint32_t(to.w),
                         dy = (std::uint32_t(sh) << 16) / std::uint32_t(to.h);
     steps = {part.to, dx / 2 + (part.x0 >> 16) * dx, dx, dy / 2 + (part.y0 >> 16) * dy, dy};
+  }
+  if (only) {
+    // The same source steps, begun where the part begins.
+    const SoftRect part = intersect(steps.to, *only);
+    if (part.w <= 0 || part.h <= 0) return true;
+    steps.x0 += std::uint32_t(part.x - steps.to.x) * steps.dx;
+    steps.y0 += std::uint32_t(part.y - steps.to.y) * steps.dy;
+    steps.to = part;
   }
   if (steps.to.w <= 0 || steps.to.h <= 0) return true;
   const Mod m{mod.r, mod.g, mod.b, mod.a};

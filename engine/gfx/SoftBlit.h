@@ -32,8 +32,10 @@ struct SoftRect {
 // `source` is ARGB8888, or ABGR8888 when `abgr`; `to` is the destination
 // rect as given to SDL_RenderCopyF; `clip` is the renderer's clip rect, or
 // null for none (one of no area, or of a negative size, shows nothing).
+// With `only`, just the pixels within it are drawn, each as the whole copy
+// draws it (unlike a clip, which SDL steps through the source anew).
 bool softCopy(const SoftPixels& source, bool abgr, const SoftPixels& target, const SoftRect* clip, float x, float y,
-              float w, float h, Rgba mod);
+              float w, float h, Rgba mod, const SoftRect* only = nullptr);
 
 // A translucent fill of `rect` (within the target) in `c`, as SDL's
 // blended fill gives it: the colour premultiplied by its alpha, the target

@@ -72,5 +72,36 @@ TEST(Screenshot, AScriptedScreenshotIsWritten) {
   SDL_FreeSurface(s);
 }
 
+// The juice game's level-complete panel drawn frame by frame, with what its
+// board covers left out and with everything drawn: the same picture.
+TEST(Screenshot, LeavingOutWhatIsCoveredChangesNoPixel) {
+  TempDir dir;
+  std::string script;
+  ASSERT_TRUE(readTextFile(TB_SOURCE_ROOT "/scripts/screens/juice_level_complete.script", script));
+  for (const char* name : {"culled", "whole"}) {
+    const std::string shot = "screenshot " + dir.file(std::string(name) + ".png");
+    const auto at = script.find("screenshot docs/screens/juice_level_complete.png");
+    ASSERT_NE(at, std::string::npos);
+    std::string mine = script;
+    mine.replace(at, std::strlen("screenshot docs/screens/juice_level_complete.png"), shot);
+    writeTextFile(dir.file(std::string(name) + ".script"), mine + "16.5 quit\n");
+  }
+  writeTextFile(dir.file("whole.json"), R"({"render": {"skipCovered": false}})");
+  const std::vector<std::string> common = {"--headless", "--draw", "--scene", "juice", "--set",
+                                           "Knife:BoxCollider2D.size=[12,2.3]"};
+  for (const char* name : {"culled", "whole"}) {
+    std::vector<std::string> args = common;
+    args.insert(args.end(), {"--script", dir.file(std::string(name) + ".script")});
+    if (std::string(name) == "whole") args.insert(args.end(), {"--settings", dir.file("whole.json")});
+    RunResult r = runTwinblade(args);
+    ASSERT_EQ(r.status, 0) << r.output;
+  }
+  std::string culled, whole;
+  ASSERT_TRUE(readTextFile(dir.file("culled.png"), culled));
+  ASSERT_TRUE(readTextFile(dir.file("whole.png"), whole));
+  EXPECT_GT(culled.size(), 10000u);
+  EXPECT_TRUE(culled == whole) << "the two pictures differ";
+}
+
 }  // namespace
 }  // namespace tb::test
