@@ -312,6 +312,7 @@ struct RenderTarget::Impl {
     SDL_Texture* t = readableTexture(s);
     if (!t) t = SDL_CreateTextureFromSurface(renderer, s);
     if (t) {
+      ++RenderStats::texturesMade;
       SDL_SetTextureBlendMode(t, SDL_BLENDMODE_BLEND);
       int id;
       if (!freeIds.empty()) {
@@ -439,6 +440,41 @@ struct RenderTarget::Impl {
     unshare(o.name);
     for (const std::string& n : o.sizes) unshare(n);
     o.sizes.clear();
+  }
+
+  // As letGo(), but the texture of the text the owner shows is handed back
+  // rather than destroyed where no other owner shares it: a text that
+  // changes (a score) is written into it when the new rendering has its
+  // size, and a texture made and destroyed, its pages mapped and unmapped,
+  // was most of what a score's change cost its frame.
+  TextureInfo letGoKeeping(Owner& o) {
+    TextureInfo kept;
+    auto it = shared.find(o.name);
+    if (it != shared.end() && it->second.owners == 1 && it->second.tex.id >= 0) {
+      kept = it->second.tex;
+      textBytes -= PictureCache::bytesFor(kept.width, kept.height);
+      shared.erase(it);
+    } else {
+      unshare(o.name);
+    }
+    for (const std::string& n : o.sizes) unshare(n);
+    o.sizes.clear();
+    return kept;
+  }
+
+  // Writes `s` into the texture `t` where it has the surface's size and
+  // format, freeing `s`; false, with both as they were, where it does not.
+  bool rewrite(const TextureInfo& t, SDL_Surface* s) {
+    SDL_Texture* tex = textures[static_cast<std::size_t>(t.id)];
+    Uint32 format = 0;
+    int w = 0, h = 0;
+    if (!s || SDL_QueryTexture(tex, &format, nullptr, &w, &h) != 0 || w != s->w || h != s->h ||
+        format != s->format->format || SDL_MUSTLOCK(s) || SDL_UpdateTexture(tex, nullptr, s->pixels, s->pitch) != 0)
+      return false;
+    recipes[static_cast<std::size_t>(t.id)] = next;
+    opaque[static_cast<std::size_t>(t.id)] = {};
+    SDL_FreeSurface(s);
+    return true;
   }
 
   // The owner's rendering nearest to `px`, scaled to it: the smallest at or
@@ -765,9 +801,8 @@ TextureInfo RenderTarget::text(std::uint64_t key, const std::string& content, co
       o.sizes.erase(o.sizes.begin());
     }
     o.sizes.push_back(std::move(o.name));
-  } else if (!fresh) {
-    impl_->letGo(o);
   }
+  TextureInfo reuse = !fresh && (o.content != content || o.font != font) ? impl_->letGoKeeping(o) : TextureInfo{};
   Impl::SharedText& e = impl_->shared[name];
   ++e.owners;
   o.content = content;
@@ -778,12 +813,16 @@ TextureInfo RenderTarget::text(std::uint64_t key, const std::string& content, co
   o.shown = &e;
   if (e.tex.id >= 0) {
     if (kept) SDL_FreeSurface(kept);
+    impl_->release(reuse);
     return e.tex;
   }
   SDL_Surface* s = kept;
   if (!s) {
     TTF_Font* f = impl_->font(font, px);
-    if (!f) return e.tex;
+    if (!f) {
+      impl_->release(reuse);
+      return e.tex;
+    }
     SDL_Color white{255, 255, 255, 255};
     s = wrap > 0 ? TTF_RenderUTF8_Blended_Wrapped(f, content.c_str(), white, static_cast<Uint32>(wrap))
                  : TTF_RenderUTF8_Blended(f, content.c_str(), white);
@@ -791,6 +830,12 @@ TextureInfo RenderTarget::text(std::uint64_t key, const std::string& content, co
     if (!recipe.empty()) impl_->disk->save(recipe, px, wrapWidth, s, wrap);
   }
   impl_->next = {impl_->fontFileOf(font), content, 0, 0, px, wrap};
+  if (reuse.id >= 0 && impl_->rewrite(reuse, s)) {
+    e.tex = reuse;
+    impl_->textBytes += PictureCache::bytesFor(e.tex.width, e.tex.height);
+    return e.tex;
+  }
+  impl_->release(reuse);
   if (s) impl_->makeRoom(PictureCache::bytesFor(s->w, s->h));
   if (impl_->adopt(s, e.tex) >= 0) impl_->textBytes += PictureCache::bytesFor(e.tex.width, e.tex.height);
   return e.tex;

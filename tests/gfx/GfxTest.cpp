@@ -202,6 +202,55 @@ TEST_F(Drawing, TextsOfRemovedObjectsAreLetGoAndEqualTextsShareATexture) {
   EXPECT_LE(last.textureSlots, one.textureSlots + 1);
 }
 
+// A texture's pixels, read back (offscreen textures are streaming ones).
+std::vector<std::uint32_t> texturePixels(RenderTarget& t, int id) {
+  auto* tex = static_cast<SDL_Texture*>(t.nativeTexture(id));
+  int w = 0, h = 0;
+  void* pixels = nullptr;
+  int pitch = 0;
+  std::vector<std::uint32_t> out;
+  if (!tex || SDL_QueryTexture(tex, nullptr, nullptr, &w, &h) != 0 ||
+      SDL_LockTexture(tex, nullptr, &pixels, &pitch) != 0)
+    return out;
+  for (int y = 0; y < h; ++y) {
+    const auto* row = reinterpret_cast<const std::uint32_t*>(static_cast<const std::uint8_t*>(pixels) + y * pitch);
+    out.insert(out.end(), row, row + w);
+  }
+  SDL_UnlockTexture(tex);
+  return out;
+}
+
+TEST(Texts, AChangedTextOfTheSameSizeIsWrittenIntoItsTextureUnlessAnotherOwnerSharesIt) {
+  auto target = RenderTarget::offscreen(64, 64, TB_SOURCE_ROOT);
+  auto fresh = RenderTarget::offscreen(64, 64, TB_SOURCE_ROOT);
+  ASSERT_TRUE(target && fresh);
+  auto renderedAlone = [&](const std::string& content) {
+    const TextureInfo t = fresh->text(99, content, "default", 40, 0);
+    return texturePixels(*fresh, t.id);
+  };
+  // A score that counts up: digits of one width keep one texture.
+  const TextureInfo first = target->text(1, "12", "default", 40, 0);
+  ASSERT_GE(first.id, 0);
+  const std::size_t live = target->cacheSizes().liveTextures;
+  const std::int64_t made = RenderStats::texturesMade;
+  const TextureInfo next = target->text(1, "13", "default", 40, 0);
+  EXPECT_EQ(next.id, first.id);
+  EXPECT_EQ(RenderStats::texturesMade, made) << "no texture made";
+  EXPECT_EQ(target->cacheSizes().liveTextures, live);
+  EXPECT_EQ(texturePixels(*target, next.id), renderedAlone("13"));
+  EXPECT_EQ(target->text(2, "13", "default", 40, 0).id, next.id) << "shared by its new name";
+  // Now two owners show "13": the first one's change leaves the other's as it was.
+  const TextureInfo changed = target->text(1, "14", "default", 40, 0);
+  EXPECT_NE(changed.id, next.id);
+  EXPECT_EQ(texturePixels(*target, changed.id), renderedAlone("14"));
+  EXPECT_EQ(texturePixels(*target, next.id), renderedAlone("13"));
+  // Another size gets a texture of its own, and the old one goes.
+  const TextureInfo wider = target->text(1, "1400", "default", 40, 0);
+  EXPECT_GT(wider.width, changed.width);
+  EXPECT_EQ(texturePixels(*target, wider.id), renderedAlone("1400"));
+  EXPECT_EQ(target->cacheSizes().liveTextures, live + 1) << "\"13\" and \"1400\"";
+}
+
 TEST_F(Drawing, ATextScaledByAnAnimationRendersEachSizeOnceUntilItsContentChanges) {
   GameObject& canvas = tw.build(R"({"name": "Canvas", "components": [{"type": "Canvas"}],
       "children": [{"name": "Title", "components": [{"type": "Text", "text": "LEVEL COMPLETE!"}]}]})");
