@@ -137,30 +137,12 @@ TB_WIDE_LANES void run(const SoftPixels& source, const SoftPixels& target, const
         px += 4 * s.dx;
         if (((a | b | c | d) >> 24) == 0) continue;
         U32x4 v = {a, b, c, d};
-        if (Abgr) v = (v & 0xFF00FF00u) | ((v >> 16) & 0xFFu) | ((v & 0xFFu) << 16);
+        if (Abgr) v = swapRedBlue(v);
         if (((a & b & c & d) >> 24) == 255) {
           std::memcpy(dst + i, &v, sizeof v);
         } else {
           blend2(v[0], a >> 24, v[1], b >> 24, dst + i);
           blend2(v[2], c >> 24, v[3], d >> 24, dst + i + 2);
-        }
-      }
-      for (; i + 1 < s.to.w; i += 2) {
-        std::uint32_t a = src[px >> 16];
-        px += s.dx;
-        std::uint32_t b = src[px >> 16];
-        px += s.dx;
-        const std::uint32_t aa = a >> 24, ba = b >> 24;
-        if ((aa | ba) == 0) continue;
-        if (Abgr) {
-          a = swapRedBlue(a);
-          b = swapRedBlue(b);
-        }
-        if ((aa & ba) == 255) {
-          dst[i] = a;
-          dst[i + 1] = b;
-        } else {
-          blend2(a, aa, b, ba, dst + i);
         }
       }
     }

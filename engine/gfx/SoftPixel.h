@@ -44,8 +44,9 @@ inline std::uint32_t pack(std::uint64_t v) {
   return std::uint32_t(((v >> 24) & 0xFF000000u) | ((v >> 16) & 0xFF0000u) | ((v >> 8) & 0xFF00u) | (v & 0xFFu));
 }
 
-// An ABGR pixel in ARGB order.
-inline std::uint32_t swapRedBlue(std::uint32_t s) {
+// An ABGR pixel in ARGB order (or each of a vector of them).
+template <class P>
+inline P swapRedBlue(P s) {
   return (s & 0xFF00FF00u) | ((s >> 16) & 0xFFu) | ((s & 0xFFu) << 16);
 }
 
