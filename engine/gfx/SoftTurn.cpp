@@ -123,17 +123,28 @@ Turn turnOf(int w, int h, double angle, float centreX, float centreY) {
 // The final blit's blend, by what SDL picks for it: its own fast blitters
 // for an unmodulated source (ARGB, or a texture left ABGR when it needed no
 // scaling), its generated ones for any modulation.
+// Each leaves the target as it is under a source alpha of 0. Where
+// `opaqueWrites` holds, a source alpha of 255 writes `opaque(s)` whatever
+// the target was (not so under an alpha modulation, which lowers it).
 struct Plain {
+  static constexpr bool opaqueWrites = true;
+  static std::uint32_t opaque(std::uint32_t s, const Mod&) { return s; }
   static void apply(std::uint32_t s, std::uint32_t& d, const Mod&) { overPlain(s, d); }
 };
 struct PlainScaledAbgr {  // swapped into ARGB by the scaling
+  static constexpr bool opaqueWrites = true;
+  static std::uint32_t opaque(std::uint32_t s, const Mod&) { return swapRedBlue(s); }
   static void apply(std::uint32_t s, std::uint32_t& d, const Mod&) { overPlain(swapRedBlue(s), d); }
 };
 struct PlainSwapped {
+  static constexpr bool opaqueWrites = true;
+  static std::uint32_t opaque(std::uint32_t s, const Mod&) { return swapRedBlue(s); }
   static void apply(std::uint32_t s, std::uint32_t& d, const Mod&) { overPlainSwapped(s, d); }
 };
 template <bool Abgr, bool ColourMod, bool AlphaMod>
 struct Modulated {
+  static constexpr bool opaqueWrites = !AlphaMod;
+  static std::uint32_t opaque(std::uint32_t s, const Mod& m) { return prepared<Abgr, ColourMod>(s, 255, m); }
   static void apply(std::uint32_t s, std::uint32_t& d, const Mod& m) { over<Abgr, ColourMod, AlphaMod>(s, d, m); }
 };
 
@@ -193,7 +204,26 @@ void run(const SoftPixels& source, const SoftPixels& target, const Turn& t, cons
         reinterpret_cast<std::uint32_t*>(dstBase + static_cast<std::ptrdiff_t>(p.to.y + j) * target.pitch) + p.to.x;
     sx += first * t.stepX;
     sy += first * t.stepY;
-    for (int i = first; i < end; ++i, sx += stepX, sy += stepY) {
+    int i = first;
+    // Four at a time: a turned sprite's box is mostly clear around it and
+    // opaque within, and four pixels take one test there. The positions are
+    // linear in i, so a group whose first and last lie within the source
+    // lies within it.
+    for (; i + 3 < end; i += 4, sx += 4 * stepX, sy += 4 * stepY) {
+      const unsigned u0 = unsigned(sx >> 16), v0 = unsigned(sy >> 16), u3 = unsigned((sx + 3 * stepX) >> 16),
+                     v3 = unsigned((sy + 3 * stepY) >> 16);
+      if (u0 >= w || v0 >= h || u3 >= w || v3 >= h) break;  // never, narrow() having done its work
+      std::uint32_t q[4];
+      for (int k = 0; k < 4; ++k)
+        q[k] = rows[unsigned((sy + k * stepY) >> 16)][columns[unsigned((sx + k * stepX) >> 16)]];
+      if (((q[0] | q[1] | q[2] | q[3]) >> 24) == 0) continue;
+      if (Blend::opaqueWrites && ((q[0] & q[1] & q[2] & q[3]) >> 24) == 255) {
+        for (int k = 0; k < 4; ++k) dst[i + k] = Blend::opaque(q[k], m);
+        continue;
+      }
+      for (int k = 0; k < 4; ++k) Blend::apply(q[k], dst[i + k], m);
+    }
+    for (; i < end; ++i, sx += stepX, sy += stepY) {
       const unsigned u = unsigned(sx >> 16), v = unsigned(sy >> 16);
       if (u >= w || v >= h) continue;  // never, narrow() having done its work; kept as the bounds' guard
       Blend::apply(rows[v][columns[u]], dst[i], m);
