@@ -50,12 +50,21 @@ void tuneHeap() {
   mallopt(M_ARENA_MAX, 1);
 #endif
   // The pixels of kept textures (rasters and texts) in pages of their own,
-  // outside the heap: see TexturePages.h. With them gone from the heap, what
-  // is left free in it is small and soon taken again, so it is not trimmed:
-  // a trim after each scene switch only gave those pages back to be faulted
-  // in again, and the process's memory at a point of play then depended on
-  // how many had been taken since.
+  // outside the heap: see TexturePages.h.
   TexturePages::install();
+}
+
+void giveBackFreeHeap() {
+#if defined(__GLIBC__)
+  // A scene switch frees one scene's objects and makes the next one's, of
+  // other sizes, which rarely fill the holes exactly: over ten minutes of
+  // switching between the games the free memory within the heap rose from
+  // 0.7 to 1.1 MB, all of it resident, in steps at the juice game's second,
+  // third and fourth loads, while what the heap held rose by 0.1 MB. Given
+  // back after each load, the holes cost only the pages play touches again.
+  // A trim takes 0.05 to 0.4 ms, once a load.
+  malloc_trim(0);
+#endif
 }
 
 }  // namespace tb

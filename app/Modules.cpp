@@ -5,6 +5,7 @@
 #include <string>
 
 #include "app/App.h"
+#include "app/HeapTuning.h"
 #include "app/InputRecorder.h"
 #include "app/bots/JuiceBot.h"
 #include "app/bots/KnifeBot.h"
@@ -70,7 +71,9 @@ bool addEngineModules(App& app, World& world, const Options& options) {
     render->keepRastersIn(app.rasterCache());
     internals(world).addModule(std::move(render));
   }
-  // 9. the input recording (--record, or beside --log), after every module that makes input
+  // 9. the heap's free pages given back after a scene load, once every module has seen the load
+  internals(world).addModule(std::make_unique<HeapReturn>());
+  // 10. the input recording (--record, or beside --log), after every module that makes input
   {
     std::string error;
     if (auto recorder = InputRecorder::fromOptions(options, world.clock().now(), error))

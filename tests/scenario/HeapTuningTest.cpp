@@ -1,4 +1,5 @@
-// After tuneHeap(), threads allocating at once share one arena.
+// After tuneHeap(), threads allocating at once share one arena; the free
+// pages in the middle of the heap go back to the system when asked.
 
 #include <gtest/gtest.h>
 
@@ -10,6 +11,7 @@
 #include <vector>
 
 #include "app/HeapTuning.h"
+#include "app/MemoryLog.h"
 
 #if defined(__GLIBC__)
 #include <malloc.h>
@@ -49,6 +51,29 @@ TEST(HeapTuning, ThreadsAllocatingAtOnceShareOneArena) {
   for (std::thread& w : workers) w.join();
   EXPECT_EQ(arenas(), 1);
 }
+
+#if !defined(__SANITIZE_ADDRESS__) && !defined(__SANITIZE_THREAD__)  // their allocators are not glibc's
+TEST(HeapTuning, FreeMemoryBetweenHeldBlocksGoesBackToTheSystem) {
+  tuneHeap();
+  // 16 MB of small blocks, one in 64 still held when the rest are freed, as
+  // a few of a scene's objects outlive it: the heap cannot shrink, and the
+  // free pages between the held blocks stay resident until given back.
+  std::vector<void*> freed, held;
+  freed.reserve(1 << 16);
+  for (int i = 0; i < 1 << 16; ++i) {
+    auto* b = static_cast<char*>(std::malloc(240));
+    for (int k = 0; k < 240; k += 16) b[k] = char(i);
+    (i % 64 == 63 ? held : freed).push_back(b);
+  }
+  for (void* b : freed) std::free(b);
+  const std::int64_t before = residentKb();
+  giveBackFreeHeap();
+  const std::int64_t after = residentKb();
+  for (void* b : held) std::free(b);
+  ASSERT_GT(before, 0);
+  EXPECT_GT(before - after, 8 * 1024) << "resident " << before << " kB before, " << after << " kB after";
+}
+#endif
 #endif
 
 }  // namespace
