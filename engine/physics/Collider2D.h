@@ -70,7 +70,8 @@ class Collider2D : public Component {
   b2Body* ownStatic_ = nullptr;
   GameObject* anchorObject_ = nullptr;
   std::vector<b2Fixture*> fixtures_;
-  bool dirty_ = true;  // re-resolve the body and rebuild the shapes
+  bool dirty_ = true;     // re-resolve the body and rebuild the shapes
+  bool reshape_ = false;  // the same anchor: only the shapes' scale or placement on it changed
   bool appliedTrigger_ = false;
   int layer_ = 0;  // read by the contact filter
   std::uint64_t layerStamp_ = 0;

@@ -5,6 +5,7 @@
 #include <cmath>
 #include <glm/gtc/matrix_transform.hpp>
 #include <string>
+#include <type_traits>
 
 #include "engine/base/Log.h"
 #include "engine/core/GameObject.h"
@@ -18,14 +19,10 @@ void FixtureBuilder::destroy(Collider2D& c) {
   c.fixtures_.clear();
 }
 
-void FixtureBuilder::build(Collider2D& c) {
+template <class Use>
+bool FixtureBuilder::make(Collider2D& c, Use&& use, std::string& error) {
   shapes_.clear();
-  std::string error;
-  auto bad = [&](const std::string& what) {
-    if (!c.reportedBadShape_) Log::error(c.gameObject().path() + ": " + c.type().name + ": " + what);
-    c.reportedBadShape_ = true;
-  };
-  if (!c.shapes(shapes_, error)) return bad(error);
+  if (!c.shapes(shapes_, error)) return false;
   // Local units to the anchor body's frame: the object's full transform
   // (scale included) relative to the body's position and turn.
   const Transform& a = c.anchorObject_->transform();
@@ -36,6 +33,57 @@ void FixtureBuilder::build(Collider2D& c) {
     glm::vec4 r = m * glm::vec4(p.x + c.offset.x, p.y + c.offset.y, 0, 1);
     return b2Vec2(r.x, r.y);
   };
+  for (const ColliderShape& s : shapes_) {
+    std::vector<Vec2>& pts = points_;
+    pts.clear();
+    for (Vec2 p : s.points) pts.push_back(toVec(map(p)));
+    if (s.kind == ColliderShape::Kind::Circle) {
+      b2CircleShape circle;
+      circle.m_p = map(s.center);
+      const float sx = glm::length(Vec2(m[0])), sy = glm::length(Vec2(m[1]));
+      circle.m_radius = s.radius * std::max(sx, sy);
+      if (!(circle.m_radius > b2_linearSlop)) {
+        error = "the circle is too small at this scale";
+        return false;
+      }
+      use(circle);
+    } else if (s.kind == ColliderShape::Kind::Polygon) {
+      error = convexPieces(pts, pieces_);
+      if (!error.empty()) {
+        error += " (at the object's scale)";
+        return false;
+      }
+      for (const auto& piece : pieces_) {
+        b2Vec2 v[b2_maxPolygonVertices];
+        for (std::size_t i = 0; i < piece.size(); ++i) v[i] = toB2(piece[i]);
+        b2PolygonShape poly;
+        poly.Set(v, static_cast<int32>(piece.size()));
+        use(poly);
+      }
+    } else {
+      error = checkPolyline(pts);
+      if (!error.empty()) {
+        error += " (at the object's scale)";
+        return false;
+      }
+      std::vector<b2Vec2>& line = line_;
+      line.clear();
+      for (Vec2 p : pts) line.push_back(toB2(p));
+      if (line.size() == 2) {
+        b2EdgeShape edge;
+        edge.SetTwoSided(line[0], line[1]);
+        use(edge);
+      } else {
+        b2ChainShape chain;
+        chain.CreateChain(line.data(), static_cast<int32>(line.size()), line.front(), line.back());
+        use(chain);
+      }
+    }
+  }
+  return true;
+}
+
+void FixtureBuilder::build(Collider2D& c) {
   // A dynamic body's mass is measured once, after all of its fixtures are in
   // (PhysicsModule::applyMass); Box2D would measure it again at each fixture
   // of density above 0. Each measure also turns the velocity about the moved
@@ -48,55 +96,43 @@ void FixtureBuilder::build(Collider2D& c) {
       anchor.GetType() == b2_dynamicBody && anchor.GetAngularVelocity() == 0 && !minusZero(v.x) && !minusZero(v.y);
   b2FixtureDef fd;
   fd.density = massLater ? 0 : 1;
-  auto add = [&](const b2Shape& shape) {
-    fd.shape = &shape;
-    b2Fixture* f = c.anchor_->CreateFixture(&fd);
-    if (massLater) f->SetDensity(1);
-    c.fixtures_.push_back(f);
-  };
   fd.friction = c.friction;
   fd.restitution = c.bounciness;
   fd.isSensor = c.isTrigger;
   fd.userData.pointer = reinterpret_cast<std::uintptr_t>(&c);
   c.appliedTrigger_ = c.isTrigger;
-  for (const ColliderShape& s : shapes_) {
-    std::vector<Vec2>& pts = points_;
-    pts.clear();
-    for (Vec2 p : s.points) pts.push_back(toVec(map(p)));
-    if (s.kind == ColliderShape::Kind::Circle) {
-      b2CircleShape circle;
-      circle.m_p = map(s.center);
-      const float sx = glm::length(Vec2(m[0])), sy = glm::length(Vec2(m[1]));
-      circle.m_radius = s.radius * std::max(sx, sy);
-      if (!(circle.m_radius > b2_linearSlop)) return bad("the circle is too small at this scale");
-      add(circle);
-    } else if (s.kind == ColliderShape::Kind::Polygon) {
-      error = convexPieces(pts, pieces_);
-      if (!error.empty()) return bad(error + " (at the object's scale)");
-      for (const auto& piece : pieces_) {
-        b2Vec2 v[b2_maxPolygonVertices];
-        for (std::size_t i = 0; i < piece.size(); ++i) v[i] = toB2(piece[i]);
-        b2PolygonShape poly;
-        poly.Set(v, static_cast<int32>(piece.size()));
-        add(poly);
-      }
-    } else {
-      error = checkPolyline(pts);
-      if (!error.empty()) return bad(error + " (at the object's scale)");
-      std::vector<b2Vec2>& line = line_;
-      line.clear();
-      for (Vec2 p : pts) line.push_back(toB2(p));
-      if (line.size() == 2) {
-        b2EdgeShape edge;
-        edge.SetTwoSided(line[0], line[1]);
-        add(edge);
-      } else {
-        b2ChainShape chain;
-        chain.CreateChain(line.data(), static_cast<int32>(line.size()), line.front(), line.back());
-        add(chain);
-      }
-    }
-  }
+  std::string error;
+  const bool made = make(
+      c,
+      [&](const b2Shape& shape) {
+        fd.shape = &shape;
+        b2Fixture* f = c.anchor_->CreateFixture(&fd);
+        if (massLater) f->SetDensity(1);
+        c.fixtures_.push_back(f);
+      },
+      error);
+  if (!made && !c.reportedBadShape_) Log::error(c.gameObject().path() + ": " + c.type().name + ": " + error);
+  c.reportedBadShape_ = c.reportedBadShape_ || !made;
+}
+
+bool FixtureBuilder::reshape(Collider2D& c) {
+  std::size_t k = 0;
+  bool fits = true;
+  std::string error;
+  const bool made = make(
+      c,
+      [&](const auto& shape) {
+        using Shape = std::decay_t<decltype(shape)>;
+        b2Shape* own = fits && k < c.fixtures_.size() ? c.fixtures_[k++]->GetShape() : nullptr;
+        fits = own && own->GetType() == shape.GetType();
+        // A chain has a proxy for each of its edges, which may change in number.
+        if constexpr (std::is_same_v<Shape, b2ChainShape>)
+          fits = false;
+        else if (fits)
+          *static_cast<Shape*>(own) = shape;
+      },
+      error);
+  return made && fits && k == c.fixtures_.size();
 }
 
 }  // namespace tb

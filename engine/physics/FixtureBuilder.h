@@ -8,6 +8,7 @@
 
 #include <box2d/b2_math.h>
 
+#include <string>
 #include <vector>
 
 #include "engine/base/Math.h"
@@ -19,9 +20,23 @@ class FixtureBuilder {
  public:
   // Needs the collider's anchor body and object set (see PhysicsModule::attach).
   void build(Collider2D& c);
+  // The built fixtures take the shapes the collider has now on the same
+  // anchor (a scale or a placement changed), in place: their contacts stay,
+  // so that what they touch does not begin again. False when the shapes no
+  // longer match the fixtures one for one (their number or kinds changed, a
+  // chain, a shape that cannot be made): then some may have changed, and the
+  // collider is to be built anew. The anchor's proxies and mass are the
+  // caller's to bring up to date.
+  bool reshape(Collider2D& c);
   static void destroy(Collider2D& c);
 
  private:
+  // The collider's shapes in its anchor body's frame, each handed to `use`
+  // in order; false, with `error` set, when one cannot be made (those before
+  // it were handed on).
+  template <class Use>
+  bool make(Collider2D& c, Use&& use, std::string& error);
+
   // Scratch lists, kept for their capacity.
   std::vector<ColliderShape> shapes_;
   std::vector<std::vector<Vec2>> pieces_;

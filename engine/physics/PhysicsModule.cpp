@@ -293,7 +293,7 @@ void PhysicsModule::syncBodies(float dt) {
     const Vec3 s = t.lossyScale();
     if (Vec2(s.x, s.y) != rb->scale_) {
       rb->scale_ = {s.x, s.y};
-      for (Collider2D* c : rb->colliders_) c->dirty_ = true;
+      for (Collider2D* c : rb->colliders_) c->reshape_ = true;
     }
     if (rb->isKinematic()) {
       const b2Vec2 at = b->GetPosition();
@@ -411,6 +411,7 @@ void PhysicsModule::detach(Collider2D& c) {
   c.anchor_ = nullptr;
   c.anchorObject_ = nullptr;
   c.dirty_ = true;
+  c.reshape_ = false;  // built anew when attached
 }
 
 void PhysicsModule::attach(Collider2D& c) {
@@ -444,6 +445,28 @@ void PhysicsModule::attach(Collider2D& c) {
   c.dirty_ = false;
 }
 
+void PhysicsModule::reshape(Collider2D& c) {
+  c.reshape_ = false;
+  if (c.fixtures_.empty() || !impl_->fixtures.reshape(c)) {
+    attach(c);
+    return;
+  }
+  GameObject& x = c.gameObject();
+  chainStamp(x, c.anchorObject_, c.chainStamp_);
+  if (c.body_) {
+    c.body_->massDirty_ = true;
+    // Box2D finds the fixtures' new bounds, and the contacts they make, from
+    // a move; the body stays where physics has it.
+    c.anchor_->SetTransform(c.anchor_->GetPosition(), c.anchor_->GetAngle());
+  } else {
+    const Transform& t = x.transform();
+    const Vec3 p = t.position(), s = t.lossyScale();
+    c.ownStatic_->SetTransform({p.x, p.y}, angleOf(t));
+    c.poseStamp_ = t.worldStamp();
+    c.scale_ = {s.x, s.y};
+  }
+}
+
 void PhysicsModule::syncColliders() {
   const bool resolve = bodiesChanged_;
   bodiesChanged_ = false;
@@ -456,7 +479,10 @@ void PhysicsModule::syncColliders() {
     if (!c->dirty_) {
       if (c->body_) {
         std::uint64_t s;
-        if (!chainStamp(x, c->anchorObject_, s) || s != c->chainStamp_) c->dirty_ = true;
+        if (!chainStamp(x, c->anchorObject_, s))
+          c->dirty_ = true;
+        else if (s != c->chainStamp_)
+          c->reshape_ = true;
       } else {
         const Transform& t = x.transform();
         const std::uint64_t ws = t.worldStamp();
@@ -464,7 +490,7 @@ void PhysicsModule::syncColliders() {
           c->poseStamp_ = ws;
           const Vec3 s = t.lossyScale();
           if (Vec2(s.x, s.y) != c->scale_) {
-            c->dirty_ = true;
+            c->reshape_ = true;
           } else {
             const Vec3 p = t.position();
             c->ownStatic_->SetTransform({p.x, p.y}, angleOf(t));
@@ -472,7 +498,10 @@ void PhysicsModule::syncColliders() {
         }
       }
     }
-    if (c->dirty_) attach(*c);
+    if (c->dirty_)
+      attach(*c);
+    else if (c->reshape_)
+      reshape(*c);
     if (x.layerStamp() != c->layerStamp_) {
       c->layerStamp_ = x.layerStamp();
       c->layer_ = x.layer();

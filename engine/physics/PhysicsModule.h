@@ -77,6 +77,9 @@ class PhysicsModule : public Module {
   void applyMass(Rigidbody2D& rb);
   void detach(Collider2D& c);
   void attach(Collider2D& c);
+  // The collider's shapes changed on the same anchor (a scale, a child's
+  // placement): its fixtures take them in place, or it is attached anew.
+  void reshape(Collider2D& c);
   void releaseJoint(Joint2D& j);
   void releaseJointsOf(b2Body* body);
 

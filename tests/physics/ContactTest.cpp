@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <string>
 
 #include "engine/physics/BoxCollider2D.h"
 #include "engine/physics/CircleCollider2D.h"
@@ -111,6 +112,54 @@ TEST(Contacts, NoHookAfterTheObjectIsRemoved) {
   EXPECT_EQ(s.f.tw.world().object(mover), nullptr);
   EXPECT_EQ(s.regionHits(), 1) << "the second pair's mover is gone";
   EXPECT_LE(moverHits, 1);
+}
+
+// A collider whose shapes change with a scale keeps its contacts: what it
+// touched before begins once, and what it grows to reach begins then. Its
+// own body's scale, its object's without a body, and a child's on its
+// parent's body.
+TEST(Contacts, AGrowingColliderKeepsItsContactsAndReachesFurther) {
+  constexpr const char* grower =
+      R"({"type": "CircleCollider2D", "radius": 0.5, "isTrigger": true}, {"type": "ContactProbe"})";
+  struct Case {
+    const char* what;
+    std::string json;
+    bool child;  // the collider is on the object's first child, which is scaled
+  };
+  const Case cases[] = {
+      {"its own body",
+       std::string(R"({"name": "G", "components": [{"type": "Rigidbody2D", "gravityScale": 0}, )") + grower + "]}",
+       false},
+      {"no body", std::string(R"({"name": "G", "components": [)") + grower + "]}", false},
+      {"its parent's body",
+       std::string(R"({"name": "G", "components": [{"type": "Rigidbody2D", "gravityScale": 0}],
+         "children": [{"name": "Rim", "components": [)") +
+           grower + "]}]}",
+       true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    PhysicsFixture f({0, 0});
+    for (const char* target :
+         {R"({"name": "Near", "tag": "Near", "components": [{"type": "Rigidbody2D", "gravityScale": 0},
+          {"type": "BoxCollider2D", "size": [0.2, 0.2]}]})",
+          R"({"name": "Far", "tag": "Far", "position": [1.8, 0], "components": [
+          {"type": "Rigidbody2D", "gravityScale": 0}, {"type": "BoxCollider2D", "size": [0.2, 0.2]}]})"})
+      f.build(target);
+    GameObject& g = f.build(c.json);
+    GameObject& scaled = c.child ? *g.child(0) : g;
+    auto* probe = scaled.getComponent<ContactProbe>();
+    // The radius from 0.5 to 2 in 20 steps, then held.
+    for (int i = 1; i <= 20; ++i) {
+      scaled.transform().setLocalScale(Vec3(1.0f + 0.15f * float(i)));
+      f.steps(1);
+    }
+    f.steps(10);
+    ASSERT_EQ(probe->hits.size(), 2u);
+    EXPECT_EQ(probe->hits[0].otherTag, "Near");
+    EXPECT_EQ(probe->hits[1].otherTag, "Far");
+    EXPECT_GE(probe->hits[1].step, 13u) << "reached once the radius passes 1.7";
+  }
 }
 
 // A knife that sticks: its body goes, it becomes a child of the turning log,
