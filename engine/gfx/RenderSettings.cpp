@@ -6,6 +6,7 @@
 #include "engine/core/LoadContext.h"
 #include "engine/gfx/RasterPool.h"
 #include "engine/gfx/RenderTarget.h"
+#include "engine/gfx/TexturePages.h"
 #include "engine/services/SettingsBlock.h"
 
 namespace tb {
@@ -44,6 +45,10 @@ int RenderSettings::workers() const {
 
 void RenderSettings::apply(RenderTarget& target) const {
   target.setTextureBudget(textureCacheBytes());
+  // Pages for the kept textures, held at the budget's size and an eighth
+  // more: a texture's pages are rounded up to whole ones, and the textures a
+  // frame draws stay over the budget until the next (TexturePages.h).
+  TexturePages::reserve(textureCacheBytes() + textureCacheBytes() / 8);
   target.useRasterWorkers(workers());
   target.setSkipCovered(skipCovered);
 }

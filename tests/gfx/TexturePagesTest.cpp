@@ -1,14 +1,17 @@
 // Kept textures' pixels in pages of their own: which SDL allocations get
-// them, that their bytes survive a realloc, and that a render target's kept
-// rasters take them and give them back when evicted.
+// them, that their bytes survive a realloc, that a render target's kept
+// rasters take them and give them back when evicted, and the reserve that
+// keeps freed pages for the next textures.
 
 #include <SDL.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
 #include <memory>
 #include <string>
 
+#include "engine/gfx/PageRuns.h"
 #include "engine/gfx/RenderTarget.h"
 #include "engine/gfx/TexturePages.h"
 
@@ -116,6 +119,87 @@ TEST_F(Pages, AKeptRasterTakesPagesAndGivesThemBackWhenEvicted) {
   target->execute(DrawList{});
   EXPECT_EQ(target->cacheSizes().pictures, 1u);
   EXPECT_EQ(held() - start, one) << "the evicted raster's pages went back";
+}
+
+TEST(PageRuns, NeighboursJoinTheLeastRunServesAndTrimsCutTheHighestTail) {
+  PageRuns runs;
+  // Three runs added out of order, the middle one last: they join into one.
+  runs.add(0x10000, 4 * page);
+  runs.add(0x10000 + 8 * page, 2 * page);
+  EXPECT_EQ(runs.count(), 2u);
+  runs.add(0x10000 + 4 * page, 4 * page);
+  EXPECT_EQ(runs.count(), 1u);
+  EXPECT_EQ(runs.bytes(), 10 * page);
+
+  // A run apart; a block is cut from the least run that holds it.
+  runs.add(0x80000, 3 * page);
+  EXPECT_EQ(runs.take(2 * page), 0x80000u);
+  EXPECT_EQ(runs.take(page), 0x80000u + 2 * page) << "the rest of that run";
+  EXPECT_EQ(runs.take(5 * page), 0x10000u);
+  EXPECT_EQ(runs.take(6 * page), 0u) << "5 pages are left, in one run";
+  EXPECT_EQ(runs.bytes(), 5 * page);
+
+  // Given back, the block joins its neighbour again.
+  runs.add(0x10000, 5 * page);
+  EXPECT_EQ(runs.count(), 1u);
+  EXPECT_EQ(runs.take(10 * page), 0x10000u);
+  EXPECT_EQ(runs.count(), 0u);
+
+  // A trim takes from the highest run's end, and no more than there is.
+  runs.add(0x10000, 4 * page);
+  runs.add(0x80000, 2 * page);
+  const PageRuns::Run a = runs.cutTail(page);
+  EXPECT_EQ(a.at, 0x80000u + page);
+  EXPECT_EQ(a.length, page);
+  const PageRuns::Run b = runs.cutTail(10 * page);
+  EXPECT_EQ(b.at, 0x80000u);
+  EXPECT_EQ(b.length, page) << "what is left of the highest run, not more";
+  EXPECT_EQ(runs.bytes(), 4 * page);
+  runs.cutTail(4 * page);
+  EXPECT_EQ(runs.cutTail(page).length, 0u);
+}
+
+// The pages held and kept stay at the reserve's size while blocks come and
+// go, a freed block's pages serve the next one (zeroed where asked), and a
+// block larger than any free run gets pages of its own that go back when it
+// is freed.
+TEST_F(Pages, AReserveKeepsItsSizeAsBlocksComeAndGo) {
+  TexturePages::settle();
+  const std::size_t size = std::min(TexturePages::reserved() + 64 * page, TexturePages::mostReserved);
+  TexturePages::reserve(size);
+  TexturePages::settle();
+  auto total = [] { return TexturePages::bytes() + TexturePages::kept(); };
+  ASSERT_EQ(total(), size);
+  const std::size_t n = 16 * page;
+  {
+    TexturePages::Scope scope;
+    void* p = SDL_malloc(n);
+    ASSERT_NE(p, nullptr);
+    EXPECT_EQ(held(), n);
+    EXPECT_EQ(total(), size) << "the block came out of the reserve";
+    std::memset(p, 9, n);
+    SDL_free(p);
+    EXPECT_EQ(held(), 0u);
+    EXPECT_EQ(total(), size) << "its pages went back to it";
+
+    void* z = SDL_calloc(1, n);
+    ASSERT_NE(z, nullptr);
+    EXPECT_TRUE(filled(z, n, 0)) << "a reused page is zeroed for calloc";
+    SDL_free(z);
+
+    void* big = SDL_malloc(2 * size);
+    ASSERT_NE(big, nullptr);
+    EXPECT_GT(total(), size);
+    std::memset(big, 1, 2 * size);
+    SDL_free(big);
+    EXPECT_EQ(total(), size) << "pages beyond the reserve went back to the system";
+  }
+  TexturePages::reserve(size / 2);
+  EXPECT_EQ(TexturePages::reserved(), size) << "a smaller reserve changes nothing";
+  TexturePages::reserve(std::size_t(4) << 30);  // a 4 GB texture budget's
+  TexturePages::settle();
+  EXPECT_EQ(TexturePages::reserved(), TexturePages::mostReserved);
+  EXPECT_LE(total(), TexturePages::mostReserved);
 }
 
 }  // namespace
