@@ -289,10 +289,12 @@ void UiModule::uiEvents(World& world) {
   Input& in = world.input();
   // The layout is read only in frames in which the pointer acts (script clicks
   // lay out for themselves): a frame of play without input costs none. A press
-  // or release needs only what takes the pointer; a drag finds its scroll view
-  // and content wherever they are now.
+  // needs only what takes the pointer, and a release only when it may end a
+  // button's press (a tap on the game itself pressed none); a drag finds its
+  // scroll view and content wherever they are now.
   const bool dragging = in.pointerHeld && scrolling_.isSet();
-  if (in.pointerDown || in.pointerUp || dragging) layoutForInput(world, !dragging);
+  const bool releasing = in.pointerUp && (in.pointerDown || pressed_.isSet());
+  if (in.pointerDown || releasing || dragging) layoutForInput(world, !dragging);
   const Vec2 p = in.pointerPosition;
   if (in.pointerDown) {
     Button* b = buttonAt(world, p);
