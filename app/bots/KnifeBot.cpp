@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
+#include <limits>
 #include <vector>
 
 #include "engine/core/World.h"
@@ -49,6 +51,35 @@ float wrapDegrees(float a) {
   return a;
 }
 
+// 2 atan2(y, x) in degrees, to within 1e-6 degrees (the series' remainder is
+// below 3e-10 radians, double rounding far below that): atan of a ratio within
+// 1, brought within tan 15 degrees by a turn of 30, then seven odd terms.
+double twiceAtan2Degrees(double y, double x) {
+  constexpr double pi = 3.14159265358979323846, root3 = 1.7320508075688772, tan15 = 0.2679491924311227;
+  const double ax = std::fabs(x), ay = std::fabs(y);
+  if (!(ax > 0 || ay > 0)) return std::numeric_limits<double>::quiet_NaN();
+  const bool steep = ay > ax;
+  double t = steep ? ax / ay : ay / ax, a = 0;
+  if (t > tan15) {
+    t = (t * root3 - 1) / (root3 + t);
+    a = pi / 6;
+  }
+  const double t2 = t * t;
+  a += t * (1 - t2 * (1.0 / 3 - t2 * (1.0 / 5 - t2 * (1.0 / 7 - t2 * (1.0 / 9 - t2 * (1.0 / 11 - t2 / 13))))));
+  if (steep) a = pi / 2 - a;
+  if (x < 0) a = pi - a;
+  if (y < 0) a = -a;
+  return a * (360 / pi);
+}
+
+// `degrees` less the nearest whole number of turns, within [-180, 180] (NaN when too large to tell).
+double offTurn(double degrees) {
+  if (!(std::fabs(degrees) < 1e9)) return std::numeric_limits<double>::quiet_NaN();
+  const double turns = degrees / 360;
+  const auto whole = static_cast<std::int64_t>(turns + (turns >= 0 ? 0.5 : -0.5));
+  return degrees - 360.0 * static_cast<double>(whole);
+}
+
 bool shown(const Ref<PanelGroup>& group) { return group && group->alpha > 0.5f && group->interactable; }
 
 // The knife's tip above its centre in its picture's declared outline, before scaling.
@@ -72,10 +103,31 @@ void KnifeBot::platformEvents(World& world) {
     in.pointerHeld = false;
     release_ = false;
   }
-  if (!game_) return;
+  // With one world at a time, a reference resolves in this one: read straight from it.
+  const auto* game = static_cast<const Game_Controller*>(world.component(game_.handle()));
+  if (!game) return;
   // A full-screen ad takes every click: wait until it closes (autoplay closes it).
   if (world.overlays().covering()) return;
-  play(world);
+  play(world, *game);
+}
+
+float KnifeBot::exactAngle(Pose& pose) {
+  if (!pose.exact) {
+    pose.angle = eulerOf(pose.rotation).z;
+    pose.exact = true;
+  }
+  return pose.angle;
+}
+
+double KnifeBot::estimatedAngle(Pose& pose) {
+  if (!pose.estimated) {
+    // eulerOf reads a turn about z alone straight off the quaternion; any other is left to the exact path.
+    const Quat& q = pose.rotation;
+    pose.estimate = std::fabs(q.x) < 1e-7f && std::fabs(q.y) < 1e-7f ? twiceAtan2Degrees(q.z, q.w)
+                                                                     : std::numeric_limits<double>::quiet_NaN();
+    pose.estimated = true;
+  }
+  return pose.estimate;
 }
 
 void KnifeBot::sceneLoaded(World& world) {
@@ -100,23 +152,21 @@ void KnifeBot::click(World& world, const char* path) {
   nextActionAt_ = world.time().unscaledTime + 0.4;
 }
 
-void KnifeBot::play(World& world) {
-  const Game_Controller* game = game_.get();
+void KnifeBot::play(World& world, const Game_Controller& gameController) {
+  const Game_Controller* game = &gameController;
   const double now = world.time().unscaledTime;
   // The log's turn in the frame just past.
   // The log stays the same for a level: look for another only once it is gone.
   GameObject* log = world.object(log_);
   if (!log) log = world.findWithTag("Trunk");
-  float turn = 0;
   bool turnKnown = false;
   if (log) {
-    const float angle = log->transform().eulerAngles().z;
     if (log->handle() == log_ && logFrame_ == world.time().frameCount - 1) {
-      turn = wrapDegrees(angle - logAngle_);
+      logBefore_ = logNow_;
       turnKnown = true;
     }
+    logNow_ = Pose{log->transform().rotation()};
     log_ = log->handle();
-    logAngle_ = angle;
     logFrame_ = world.time().frameCount;
   }
   if (now < nextActionAt_) return;
@@ -153,25 +203,42 @@ void KnifeBot::play(World& world) {
   // Leaving, it throws without aiming until the run ends, then goes home
   // from the game-over panel (the pause panel's way to the menu would end
   // the run as well, without the game-over screenshot its share button shows).
-  if (leaving || throwIsSafe(world, turn)) {
+  if (leaving || throwIsSafe(world, *log)) {
     tap(world);
     nextActionAt_ = now + 0.05;
   }
 }
 
-bool KnifeBot::throwIsSafe(World& world, float turnPerFrame) {
+bool KnifeBot::throwIsSafe(World& world, GameObject& log) {
   // The waiting knife: a knife of the supply that still has its controller and does not move yet.
-  const Knife_Manager* supply = supply_.get();
+  const auto* supply = static_cast<const Knife_Manager*>(world.component(supply_.handle()));
   if (!supply) return false;
+  const GameObject& from = supply->gameObject();
   const GameObject* knife = nullptr;
   const Knife_Controller* controller = nullptr;
-  for (std::size_t i = 0; i < supply->gameObject().childCount() && !knife; ++i) {
-    const GameObject* k = supply->gameObject().child(i);
-    const auto* c = k->getComponent<Knife_Controller>();
-    const auto* body = c ? c->thisRigidbody.get() : nullptr;
-    if (body && glm::length(body->velocity()) < 0.01f) {
+  const Rigidbody2D* body = nullptr;
+  const std::size_t children = from.childCount();
+  if (supplied_.size() > children) supplied_.resize(children);
+  for (std::size_t i = 0; i < children && !knife; ++i) {
+    const GameObject* k = from.child(i);
+    // A controller found before and still there is the one a search would find
+    // (components are only added after it, or removed for good).
+    const Knife_Controller* c = nullptr;
+    if (i < supplied_.size() && supplied_[i].child == k->handle())
+      c = static_cast<const Knife_Controller*>(world.component(supplied_[i].controller));
+    if (!c) {
+      c = k->getComponent<Knife_Controller>();
+      const Supplied seen{k->handle(), c ? c->handle() : Handle{}};
+      if (i < supplied_.size())
+        supplied_[i] = seen;
+      else
+        supplied_.push_back(seen);
+    }
+    const auto* b = c ? static_cast<const Rigidbody2D*>(world.component(c->thisRigidbody.handle())) : nullptr;
+    if (b && glm::length(b->velocity()) < 0.01f) {
       knife = k;
       controller = c;
+      body = b;
     }
   }
   if (!knife) {
@@ -184,15 +251,20 @@ bool KnifeBot::throwIsSafe(World& world, float turnPerFrame) {
     knifeTop_ = outlineTop(*knife);
     waitingSince_ = now;
   }
-  GameObject* log = world.object(log_);
-  const auto* rim = log ? log->getComponent<CircleCollider2D>() : nullptr;
-  const Rigidbody2D* body = controller->thisRigidbody.get();
-  if (!rim || !body || controller->shootForce <= 0) return false;
+  // The rim as found before, while it is there, is the one a search would find.
+  const CircleCollider2D* rim = nullptr;
+  if (rimOf_ == log.handle()) rim = static_cast<const CircleCollider2D*>(world.component(rim_));
+  if (!rim) {
+    rim = log.getComponent<CircleCollider2D>();
+    rimOf_ = log.handle();
+    rim_ = rim ? rim->handle() : Handle{};
+  }
+  if (!rim || controller->shootForce <= 0) return false;
 
   // Frames until the knife meets the log: the force acts in the next physics step,
   // then the knife flies the gap at its launch speed.
-  const Vec3 centre = log->transform().position();
-  const float radius = rim->radius * log->transform().lossyScale().x;
+  const Vec3 centre = log.transform().position();
+  const float radius = rim->radius * log.transform().lossyScale().x;
   // The waiting knife stands still: its pose is read again only once it has been written.
   const Transform& placed = knife->transform();
   if (placed.worldStamp() != knifeStamp_ || knife_ != knifePlaced_) {
@@ -208,10 +280,49 @@ bool KnifeBot::throwIsSafe(World& world, float turnPerFrame) {
   const float speed = controller->shootForce * Time::fixedDeltaTime / std::max(body->mass, 1e-3f);
   const float dt = std::max(world.time().deltaTime, 1e-3f);
   const float frames = 1.0f + std::max(gap, 0.0f) / speed / dt;
-  const float turnUntilImpact = turnPerFrame * frames;
 
   // Knives in the log: angle from straight below, distance of their centre from the log's.
-  seeLog(*log);
+  {
+    // Children come at the end (a knife that sticks) and go (the break, the log
+    // removed): the same count and the same last child is the same set.
+    const std::size_t count = log.childCount();
+    if (log.handle() != onLogOf_ || count != onLog_.size() ||
+        (count != 0 && onLog_.back().child != log.child(count - 1)->handle()))
+      seeLog(log);
+  }
+
+  // Most frames are turned down by the gap tests below, which need the log's
+  // angle and turn only to well within a degree. Here they are tried on
+  // estimates first: the exact tests' floats (two atan2f, a few roundings
+  // of angles under 1000 degrees, the turn times `frames`) stay within
+  // 1e-3 + 4e-4 * frames degrees of the true angles, the estimates within
+  // 1e-5, so a test passed or failed by more than `margin` ends the same
+  // either way. Only a frame too close to call, or one that may throw, takes
+  // the exact angles.
+  const float widest = widestHalfGap_ - gapSlack;
+  const bool patient = !(now - waitingSince_ > patience);
+  const double angleNow = estimatedAngle(logNow_);
+  const double turn = offTurn(angleNow - estimatedAngle(logBefore_));
+  // Near a half turn the exact turn may be taken the other way round.
+  if (std::fabs(turn) < 179.0) {
+    const double margin = 0.02 + 0.002 * static_cast<double>(frames);
+    // Where the log's zero will be at the impact, from the impact point, in [0, 360).
+    double zero = offTurn(angleNow + turn * static_cast<double>(frames) - impactAngle);
+    if (zero < 0) zero += 360;
+    const bool known = margin < 1.0 && zero >= 0 && zero < 360 && knivesAheadKnown_;
+    double nearest = 180;
+    for (std::size_t i = 0; known && i < knivesAhead_.size(); ++i) {
+      double off = knivesAhead_[i] + zero;  // within [0, 720)
+      off = std::fabs(off > 540 ? off - 720 : off > 180 ? off - 360 : off);
+      if (off + margin < safeDistance) return false;
+      nearest = std::min(nearest, off);
+    }
+    const bool anyKnife = !knivesAhead_.empty();
+    if (known && anyKnife && patient && nearest - margin >= safeDistance && nearest + margin < widest) return false;
+  }
+  const float turnPerFrame = wrapDegrees(exactAngle(logNow_) - exactAngle(logBefore_));
+  const float logAngle = exactAngle(logNow_);
+  const float turnUntilImpact = turnPerFrame * frames;
   // The gap test first: it is cheap and turns most frames down before the
   // sweep below, most of them at the first knife near the impact point.
   // `here` is the nearest knife to that point at the moment of impact.
@@ -220,17 +331,17 @@ bool KnifeBot::throwIsSafe(World& world, float turnPerFrame) {
   for (const OnLog& k : onLog_) {
     if (!k.knife) continue;
     anyKnife = true;
-    const float angle = wrapDegrees(k.angle + logAngle_) - impactAngle;
+    const float angle = wrapDegrees(k.angle + logAngle) - impactAngle;
     const float atImpact = angle + impactAngle + turnUntilImpact;
     here = std::min(here, std::fabs(wrapDegrees(atImpact - impactAngle)));
     if (here < safeDistance) return false;
   }
   // Aim near the middle of the widest gap, so that later knives still find room;
   // a log that hardly turns is taken as it comes after a while.
-  if (anyKnife && !(now - waitingSince_ > patience || here >= widestHalfGap_ - gapSlack)) return false;
+  if (anyKnife && patient && !(here >= widest)) return false;
   stuck_.clear();
   for (const OnLog& k : onLog_)
-    if (k.knife) stuck_.push_back({wrapDegrees(k.angle + logAngle_) - impactAngle, k.distance});
+    if (k.knife) stuck_.push_back({wrapDegrees(k.angle + logAngle) - impactAngle, k.distance});
   // A knife in the log sweeps through the thrown knife's path before it reaches the rim
   // when the log turns fast: follow both, frame by frame, over the flight.
   const float knifeHalfWidth = 0.3f;
@@ -258,15 +369,12 @@ void KnifeBot::seeLog(const GameObject& log) {
     onLogOf_ = log.handle();
     onLog_.clear();
   }
-  // Children come at the end (a knife that sticks) and go (the break, the log
-  // removed): the same count and the same last child is the same set.
   const std::size_t count = log.childCount();
-  if (count == onLog_.size() && (count == 0 || onLog_.back().child == log.child(count - 1)->handle())) return;
   std::size_t same = 0;
   while (same < count && same < onLog_.size() && onLog_[same].child == log.child(same)->handle()) ++same;
   onLog_.resize(same);
   // The children new since the last look, placed by one matrix, measured
-  // against the log's angle of this frame (logAngle_).
+  // against the log's angle of this frame.
   const Vec3 centre = log.transform().position();
   const glm::mat4 logToWorld = log.transform().localToWorld();
   for (std::size_t i = same; i < count; ++i) {
@@ -274,7 +382,7 @@ void KnifeBot::seeLog(const GameObject& log) {
     OnLog entry{k->handle(), k->compareTag("Knife"), 0, 0};
     if (entry.knife) {
       const Vec3 d = Vec3(logToWorld * glm::vec4(k->transform().localPosition(), 1.0f)) - centre;
-      entry.angle = glm::degrees(std::atan2(d.y, d.x)) - logAngle_;
+      entry.angle = glm::degrees(std::atan2(d.y, d.x)) - exactAngle(logNow_);
       entry.distance = glm::length(Vec2(d));
     }
     onLog_.push_back(entry);
@@ -289,6 +397,15 @@ void KnifeBot::seeLog(const GameObject& log) {
       if (b.knife && ahead > 1e-3f) widest = std::min(widest, ahead);
     }
     widestHalfGap_ = std::max(widestHalfGap_, widest / 2);
+  }
+  knivesAhead_.clear();
+  knivesAheadKnown_ = true;
+  for (const OnLog& k : onLog_) {
+    if (!k.knife) continue;
+    double a = std::fmod(static_cast<double>(k.angle), 360.0);
+    if (a < 0) a += 360;
+    knivesAheadKnown_ = knivesAheadKnown_ && a >= 0 && a < 360;
+    knivesAhead_.push_back(a);
   }
 }
 

@@ -13,6 +13,7 @@
 #include <cstdint>
 #include <vector>
 
+#include "engine/base/Math.h"
 #include "engine/core/Handle.h"
 #include "engine/core/Module.h"
 #include "engine/core/Refs.h"
@@ -42,8 +43,8 @@ class KnifeBot : public Module {
   void sceneLoaded(World& world) override;
 
  private:
-  void play(World& world);
-  bool throwIsSafe(World& world, float turnPerFrame);
+  void play(World& world, const Game_Controller& game);
+  bool throwIsSafe(World& world, GameObject& log);
   void tap(World& world);
   void click(World& world, const char* path);
 
@@ -55,10 +56,29 @@ class KnifeBot : public Module {
   Ref<Knife_Manager> supply_;
   bool release_ = false;
   double nextActionAt_ = 0;  // unscaled seconds: buttons are pressed one at a time
-  // The log as last seen, to measure its turn per frame.
+  // The log as last seen, to measure its turn per frame: its rotation in this
+  // frame and the one before. Its exact angle (eulerOf's, an atan2) is made
+  // only in a frame whose decision needs it; most are decided from a cheap
+  // estimate with a margin wider than the two can ever differ by.
+  struct Pose {
+    Quat rotation{1, 0, 0, 0};
+    float angle = 0;  // eulerOf(rotation).z once `exact`
+    bool exact = false;
+    double estimate = 0;  // the same angle in degrees, to within 1e-6, once `estimated`
+    bool estimated = false;
+  };
+  static float exactAngle(Pose& pose);
+  static double estimatedAngle(Pose& pose);
   Handle log_;
-  float logAngle_ = 0;
+  Pose logNow_, logBefore_;
   std::int64_t logFrame_ = -1;
+  // The log's rim collider as found for it: while it lives, a search would find it again.
+  Handle rimOf_, rim_;
+  // The supply's children with their knife controller as last found, in order.
+  struct Supplied {
+    Handle child, controller;
+  };
+  std::vector<Supplied> supplied_;
   double waitingSince_ = -1;  // when the current waiting knife was first seen
   Handle knife_;
   float knifeTop_ = 1;  // the waiting knife's outline top, read when it is first seen
@@ -78,6 +98,10 @@ class KnifeBot : public Module {
   void seeLog(const GameObject& log);
   Handle onLogOf_;
   std::vector<OnLog> onLog_;
+  // The angles of the knives in onLog_ taken into [0, 360), for the estimate;
+  // `knivesAheadKnown_` while all are finite.
+  std::vector<double> knivesAhead_;
+  bool knivesAheadKnown_ = true;
   float widestHalfGap_ = 0;  // of the knives in onLog_, half the widest gap between neighbours (degrees)
   // Knives in the log, kept between frames for their storage: angle from
   // straight below and distance of their centre from the log's.
