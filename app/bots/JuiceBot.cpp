@@ -61,36 +61,49 @@ const std::vector<JuiceBot::Target>& JuiceBot::targetsOf(GameObject& cluster) {
   return targets_;
 }
 
-bool JuiceBot::throwWillCut(World& world, GameObject& cluster) {
+float JuiceBot::angleOf(Seen& s) {
+  if (!s.angled) {
+    s.angle = std::atan2(s.dy, s.dx);
+    s.angled = true;
+  }
+  return s.angle;
+}
+
+void JuiceBot::see(World& world, GameObject& cluster) {
   const Vec3 c = cluster.transform().position();
-  const float dt = std::max(world.time().deltaTime, 1e-3f);
-  bool cut = false;
-  seenNext_.clear();
+  seenX_ = c.x;
+  seenDt_ = std::max(world.time().deltaTime, 1e-3f);
+  seen_.swap(seenBefore_);
+  seen_.clear();
   const std::vector<Target>& targets = targetsOf(cluster);
   for (std::size_t i = 0; i < targets.size(); ++i) {
-    GameObject& target = *cluster.child(i);
-    Collider2D* collider = targets[i].collider.get();
+    const Component* collider = world.component(targets[i].collider.handle());
     if (!collider || !collider->isActiveAndEnabled()) continue;  // already cut
-    const Vec3 p = target.transform().position();
-    const float r = std::hypot(p.x - c.x, p.y - c.y);
-    const float angle = std::atan2(p.y - c.y, p.x - c.x);
-    seenNext_.push_back({target.handle(), angle});
+    const Vec3 p = cluster.child(i)->transform().position();
+    seen_.push_back({targets[i].object, p.x - c.x, p.y - c.y, p.y});
+  }
+}
+
+bool JuiceBot::throwWillCut() {
+  const float dt = seenDt_;
+  for (Seen& seen : seen_) {
+    const float r = std::hypot(seen.dx, seen.dy);
+    const float angle = angleOf(seen);
     float omega = 0;
     bool known = false;
-    for (const Seen& s : seen_)
-      if (s.target == target.handle()) {
-        omega = std::remainder(angle - s.angle, 2 * pi) / dt;
+    for (Seen& s : seenBefore_)
+      if (s.target == seen.target) {
+        omega = std::remainder(angle - angleOf(s), 2 * pi) / dt;
         known = true;
       }
     if (!known) continue;
     // Where the target stands when the blade gets to its height, and how near
     // the knife's line (x = 0) that is.
-    const float t = reactionDelay + std::max(0.0f, (p.y - fruitRadius - (knifeStartY + knifeReach)) / knifeSpeed);
-    const float x = c.x + r * std::cos(angle + omega * t);
-    if (std::abs(x) < aimTolerance) cut = true;
+    const float t = reactionDelay + std::max(0.0f, (seen.y - fruitRadius - (knifeStartY + knifeReach)) / knifeSpeed);
+    const float x = seenX_ + r * std::cos(angle + omega * t);
+    if (std::abs(x) < aimTolerance) return true;
   }
-  seen_.swap(seenNext_);
-  return cut;
+  return false;
 }
 
 void JuiceBot::sceneLoaded(World& world) {
@@ -106,7 +119,9 @@ void JuiceBot::platformEvents(World& world) {
     releasePending_ = false;
   }
   const double now = world.time().unscaledTime;
-  GameManager* gm = gm_.get();
+  // With one world at a time, a reference resolves in this one: read straight from it.
+  auto object = [&](const ObjectRef& ref) { return world.object(ref.handle()); };
+  auto* gm = static_cast<GameManager*>(world.component(gm_.handle()));
   if (!gm && now >= nextSearch_) {
     // The searches keep their rhythm where there is nothing to find, so that
     // the bot starts at the same moment whichever scene came before.
@@ -115,7 +130,7 @@ void JuiceBot::platformEvents(World& world) {
     nextSearch_ = now + 0.5;
   }
   if (!gm) return;  // not the juice scene
-  KnifeScript* knife = knife_.get();
+  auto* knife = static_cast<KnifeScript*>(world.component(knife_.handle()));
   // A thrown knife still in play stands until the next action: the scene-wide
   // search for the waiting one is only needed when the bot is about to act.
   const bool flying = knife && knife->thrown() && knife->gameObject().activeInHierarchy();
@@ -124,9 +139,9 @@ void JuiceBot::platformEvents(World& world) {
     knife_ = knife;
   }
   if (!knife || !world.overlays().screens.empty()) return;
-  GameObject* cluster = gm->activeFruitCont.get();
-  // Keep the targets' angles fresh every frame, so that their turn is known.
-  const bool aimed = cluster && throwWillCut(world, *cluster);
+  GameObject* cluster = object(gm->activeFruitCont);
+  // Keep the targets' places fresh every frame, so that their turn is known.
+  if (cluster) see(world, *cluster);
   if (now < nextAction_) return;
   if (flying) {
     knife = KnifeScript::sceneKnife(world);
@@ -134,16 +149,16 @@ void JuiceBot::platformEvents(World& world) {
   }
 
   const bool leaving = switchAfter_ > 0 && now - loadedAt_ >= switchAfter_;
-  if (visible(gm->LevComp.get())) {
-    if (click(world, gm->LevComp.get(), leaving ? "ButtonManager.nextNoThanks" : "ButtonManager.NextLevel"))
+  if (GameObject* panel = object(gm->LevComp); visible(panel)) {
+    if (click(world, panel, leaving ? "ButtonManager.nextNoThanks" : "ButtonManager.NextLevel"))
       nextAction_ = now + 0.5;
     return;
   }
-  if (visible(gm->GameOver.get())) {
-    if (click(world, gm->GameOver.get(), "ButtonManager.NoThanks")) nextAction_ = now + 0.5;
+  if (GameObject* panel = object(gm->GameOver); visible(panel)) {
+    if (click(world, panel, "ButtonManager.NoThanks")) nextAction_ = now + 0.5;
     return;
   }
-  if (visible(gm->ExitMen.get())) return;  // never opened by the bot
+  if (visible(object(gm->ExitMen))) return;  // never opened by the bot
   if (knife->Playable == 0) {
     if (leaving) {
       world.input().scriptClicks.push_back(knifeGameButton);
@@ -156,7 +171,7 @@ void JuiceBot::platformEvents(World& world) {
   }
   auto* picture = knife->getComponent<SpriteRenderer>();
   if (knife->thrown() || knife->cantPlay || !picture || !picture->isActiveAndEnabled()) return;
-  if (aimed) {
+  if (cluster && throwWillCut()) {
     tap(world);
     ++throws_;
     nextAction_ = now + 0.25;

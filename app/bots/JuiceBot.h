@@ -33,14 +33,24 @@ class JuiceBot : public Module {
   int throws() const { return throws_; }
 
  private:
+  // An uncut target as seen in one frame, from the cluster's centre. Its
+  // angle about the centre (radians, the atan2 of `dy`, `dx`) is made only
+  // when a throw is weighed: most frames only keep the targets' places so
+  // that their turn is known when one is.
   struct Seen {
     Handle target;
-    float angle;  // about the cluster's centre, radians
+    float dx, dy, y;  // y: the target's own height
+    float angle = 0;
+    bool angled = false;
   };
+  static float angleOf(Seen& s);
   void tap(World& world);
   bool click(World& world, GameObject* panel, const char* call);
-  // True when a throw made now meets an uncut target of `cluster`.
-  bool throwWillCut(World& world, GameObject& cluster);
+  // Notes where the uncut targets of `cluster` stand in this frame.
+  void see(World& world, GameObject& cluster);
+  // True when a throw made now meets an uncut target of the cluster seen
+  // in this frame (see() came first).
+  bool throwWillCut();
 
   // Found once and kept: a scene-wide search every frame would cost more than
   // the rest of the bot. Searched again when gone, at most twice a second, in
@@ -54,7 +64,9 @@ class JuiceBot : public Module {
   int throws_ = 0;
   double switchAfter_ = 0;
   double loadedAt_ = 0;  // unscaled seconds
-  std::vector<Seen> seen_, seenNext_;
+  // The targets seen in the latest frame that saw the cluster, and in the one before.
+  std::vector<Seen> seen_, seenBefore_;
+  float seenX_ = 0, seenDt_ = 1;  // that frame's cluster centre x and time step
   // The cluster's targets and their colliders, looked up again only when the
   // cluster or its children change: a component search per target every
   // frame would cost more than the aim itself.
