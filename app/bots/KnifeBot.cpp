@@ -119,12 +119,15 @@ float KnifeBot::exactAngle(Pose& pose) {
   return pose.angle;
 }
 
+double KnifeBot::estimatedDegrees(Quat q) {
+  // eulerOf reads a turn about z alone straight off the quaternion; any other is left to the exact path.
+  return std::fabs(q.x) < 1e-7f && std::fabs(q.y) < 1e-7f ? twiceAtan2Degrees(q.z, q.w)
+                                                          : std::numeric_limits<double>::quiet_NaN();
+}
+
 double KnifeBot::estimatedAngle(Pose& pose) {
   if (!pose.estimated) {
-    // eulerOf reads a turn about z alone straight off the quaternion; any other is left to the exact path.
-    const Quat& q = pose.rotation;
-    pose.estimate = std::fabs(q.x) < 1e-7f && std::fabs(q.y) < 1e-7f ? twiceAtan2Degrees(q.z, q.w)
-                                                                     : std::numeric_limits<double>::quiet_NaN();
+    pose.estimate = estimatedDegrees(pose.rotation);
     pose.estimated = true;
   }
   return pose.estimate;
@@ -355,7 +358,12 @@ bool KnifeBot::throwIsSafe(World& world, GameObject& log) {
       const float r0 = k.distance - half;
       // |r sin a| only grows with r: a knife off to the side at its nearest point stays clear.
       if (r0 > 0 && r0 * std::fabs(sinA) >= 2 * knifeHalfWidth) continue;
-      for (float r = r0; r <= k.distance + half; r += 0.1f) {
+      // The height of a point on it only grows or only falls with r, to the
+      // bit: one wholly above or below the thrown knife at both ends is clear.
+      const float rEnd = k.distance + half;
+      const float yAtR0 = centre.y - r0 * cosA, yAtEnd = centre.y - rEnd * cosA;
+      if (std::min(yAtR0, yAtEnd) >= tipY + 0.1f || std::max(yAtR0, yAtEnd) <= bottomY - 0.1f) continue;
+      for (float r = r0; r <= rEnd; r += 0.1f) {
         const float x = r * sinA, y = centre.y - r * cosA;
         if (std::fabs(x) < 2 * knifeHalfWidth && y > bottomY - 0.1f && y < tipY + 0.1f) return false;
       }

@@ -42,6 +42,13 @@ class KnifeBot : public Module {
   void platformEvents(World& world) override;
   void sceneLoaded(World& world) override;
 
+  // The log's angle as eulerOf(rotation).z gives it, estimated at a fraction
+  // of the cost: within 1e-4 degrees of it (its own float rounding included),
+  // give or take whole turns, for a turn about z alone, and NaN for any other
+  // rotation. The bot's quick gap tests rely on that bound (their margin is
+  // two hundred times wider).
+  static double estimatedDegrees(Quat rotation);
+
  private:
   void play(World& world, const Game_Controller& game);
   bool throwIsSafe(World& world, GameObject& log);
