@@ -48,17 +48,28 @@ bool JuiceBot::click(World& world, GameObject* panel, const char* call) {
   return false;
 }
 
-const std::vector<JuiceBot::Target>& JuiceBot::targetsOf(GameObject& cluster) {
-  bool same = cluster.handle() == cluster_ && cluster.childCount() == targets_.size();
-  for (std::size_t i = 0; same && i < targets_.size(); ++i) same = cluster.child(i)->handle() == targets_[i].object;
-  if (same) return targets_;
+void JuiceBot::relist(GameObject& cluster) {
   cluster_ = cluster.handle();
   targets_.clear();
   for (std::size_t i = 0; i < cluster.childCount(); ++i) {
     GameObject& target = *cluster.child(i);
     targets_.push_back({target.handle(), target.getComponent<Collider2D>()});
   }
-  return targets_;
+}
+
+bool JuiceBot::seeTargets(World& world, GameObject& cluster, Vec3 centre) {
+  seen_.clear();
+  const std::size_t count = cluster.childCount();
+  if (cluster.handle() != cluster_ || count != targets_.size()) return false;
+  for (std::size_t i = 0; i < count; ++i) {
+    const GameObject& target = *cluster.child(i);
+    if (target.handle() != targets_[i].object) return false;
+    const Component* collider = world.component(targets_[i].collider.handle());
+    if (!collider || !collider->isActiveAndEnabled()) continue;  // already cut
+    const Vec3 p = target.transform().position();
+    seen_.push_back({targets_[i].object, p.x - centre.x, p.y - centre.y, p.y});
+  }
+  return true;
 }
 
 float JuiceBot::angleOf(Seen& s) {
@@ -74,13 +85,10 @@ void JuiceBot::see(World& world, GameObject& cluster) {
   seenX_ = c.x;
   seenDt_ = std::max(world.time().deltaTime, 1e-3f);
   seen_.swap(seenBefore_);
-  seen_.clear();
-  const std::vector<Target>& targets = targetsOf(cluster);
-  for (std::size_t i = 0; i < targets.size(); ++i) {
-    const Component* collider = world.component(targets[i].collider.handle());
-    if (!collider || !collider->isActiveAndEnabled()) continue;  // already cut
-    const Vec3 p = cluster.child(i)->transform().position();
-    seen_.push_back({targets[i].object, p.x - c.x, p.y - c.y, p.y});
+  // Another cluster or other children: find their colliders and look again.
+  if (!seeTargets(world, cluster, c)) {
+    relist(cluster);
+    seeTargets(world, cluster, c);
   }
 }
 

@@ -74,7 +74,10 @@ class JuiceBot : public Module {
     Handle object;
     Ref<Collider2D> collider;
   };
-  const std::vector<Target>& targetsOf(GameObject& cluster);
+  void relist(GameObject& cluster);
+  // see()'s look at the targets as listed; false, with seen_ unfinished,
+  // when the list is not the cluster's.
+  bool seeTargets(World& world, GameObject& cluster, Vec3 centre);
   Handle cluster_;
   std::vector<Target> targets_;
 };
