@@ -372,12 +372,13 @@ void PhysicsModule::writeBack() {
       }
       t.setLocalPosition(Vec3(toParent * glm::vec4(p.x, p.y, rb->z_, 1)));
       t.setLocalRotation(fromParentTurn * turn);
+      rb->worldStamp_ = t.worldStamp();
     } else {
       t.setLocalPosition({p.x, p.y, rb->z_});
       t.setLocalRotation(turn);
+      rb->worldStamp_ = t.stamp();  // a root's world stamp is its own
     }
     rb->ownStamp_ = t.stamp();
-    rb->worldStamp_ = t.worldStamp();
     rb->poseWritten_ = true;
     rb->writtenPosition_ = toVec(p);
     rb->writtenAngle_ = b->GetAngle();

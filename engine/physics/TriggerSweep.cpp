@@ -20,11 +20,6 @@ constexpr float kSweepShare = 0.5f;
 
 }  // namespace
 
-void TriggerSweep::capture(b2Body* b) {
-  if (b->GetType() == b2_dynamicBody && b->IsAwake() && b->GetFixtureList())
-    before_.push_back({b, b->GetWorldCenter(), b->GetAngle()});
-}
-
 bool TriggerSweep::ReportFixture(b2Fixture* f) {
   found_.push_back(f);
   return true;
@@ -37,25 +32,32 @@ void TriggerSweep::sweep(b2World& world, b2ContactFilter& filter, ContactBuffer&
     const b2Vec2 c1 = body->GetWorldCenter();
     const float travel = (c1 - bf.center).Length();
     if (travel < b2_linearSlop) continue;
+    const float a1 = body->GetAngle();
+    const bool turned = !(std::abs(a1 - bf.angle) < 0.5f);
+    // The sweep and both poses are worked out once a fixture needs them: most
+    // moving fixtures travel less than their size.
+    bool ready = false;
     b2Sweep sweep;
-    sweep.localCenter = body->GetLocalCenter();
-    sweep.c0 = bf.center;
-    sweep.a0 = bf.angle;
-    sweep.c = c1;
-    sweep.a = body->GetAngle();
-    sweep.alpha0 = 0;
-    const bool turned = !(std::abs(sweep.a - sweep.a0) < 0.5f);
-    b2Transform x0, x1 = body->GetTransform();
-    bool haveX0 = false;  // the start pose, worked out once a fixture needs it
+    b2Transform x0, x1;
     for (b2Fixture* f = body->GetFixtureList(); f; f = f->GetNext()) {
       const b2Shape* shape = f->GetShape();
-      const int32 children = shape->GetChildCount();
+      // Only a chain has more than one child (saves a virtual call a fixture).
+      const int32 children = shape->GetType() == b2Shape::e_chain ? shape->GetChildCount() : 1;
       for (int32 child = 0; child < children; ++child) {
         const b2AABB& own = f->GetAABB(child);
         const b2Vec2 extent = own.upperBound - own.lowerBound;
         if (!turned && travel < kSweepShare * std::min(extent.x, extent.y)) continue;
-        if (!haveX0) sweep.GetTransform(&x0, 0);
-        haveX0 = true;
+        if (!ready) {
+          sweep.localCenter = body->GetLocalCenter();
+          sweep.c0 = bf.center;
+          sweep.a0 = bf.angle;
+          sweep.c = c1;
+          sweep.a = a1;
+          sweep.alpha0 = 0;
+          sweep.GetTransform(&x0, 0);
+          x1 = body->GetTransform();
+          ready = true;
+        }
         b2AABB box0, box1, box;
         shape->ComputeAABB(&box0, x0, child);
         shape->ComputeAABB(&box1, x1, child);

@@ -6,13 +6,13 @@
 // fixtures in its path, recording a trigger contact (into the ContactBuffer)
 // for every trigger it crossed without touching it at either end of the step.
 
+#include <box2d/b2_body.h>
 #include <box2d/b2_math.h>
 #include <box2d/b2_world_callbacks.h>
 
 #include <utility>
 #include <vector>
 
-class b2Body;
 class b2Fixture;
 class b2World;
 
@@ -25,7 +25,10 @@ class TriggerSweep : public b2QueryCallback {
   // Before the step: forgets the last step's poses.
   void clear() { before_.clear(); }
   // Before the step: notes where `body` starts when it can move at all.
-  void capture(b2Body* body);
+  void capture(b2Body* body) {
+    if (body->GetType() == b2_dynamicBody && body->IsAwake() && body->GetFixtureList())
+      before_.push_back({body, body->GetWorldCenter(), body->GetAngle()});
+  }
   // After the step: records the trigger contacts the noted bodies passed.
   // `filter` decides which fixture pairs may meet (the layers).
   void sweep(b2World& world, b2ContactFilter& filter, ContactBuffer& out);
