@@ -19,11 +19,10 @@ inline constexpr float kPhysicsPi = 3.14159265358979f;
 inline Vec2 toVec(b2Vec2 v) { return {v.x, v.y}; }
 inline b2Vec2 toB2(Vec2 v) { return {v.x, v.y}; }
 
+// The z turn of a rotation, radians.
+inline float angleOf(Quat q) { return 2.0f * std::atan2(q.z, q.w); }
 // The z turn of a world rotation, radians.
-inline float angleOf(const Transform& t) {
-  Quat q = t.rotation();
-  return 2.0f * std::atan2(q.z, q.w);
-}
+inline float angleOf(const Transform& t) { return angleOf(t.rotation()); }
 
 // std::remainder(d, 2π) to the bit, without the call in the common cases:
 // within half a turn d is the answer; up to 1.25 turns it is |d| - 2π with

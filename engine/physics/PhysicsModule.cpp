@@ -238,6 +238,7 @@ void PhysicsModule::applyMass(Rigidbody2D& rb) {
 }
 
 void PhysicsModule::syncBodies(float dt) {
+  const std::uint64_t epoch = Transform::hierarchyEpoch();
   for (Rigidbody2D* rb : bodies_) {
     b2Body* b = rb->body_;
     if (rb->bodyType != rb->appliedType_) {
@@ -277,7 +278,14 @@ void PhysicsModule::syncBodies(float dt) {
     if (rb->mass != rb->appliedMass_) rb->massDirty_ = true;
 
     const Transform& t = rb->transform();
-    const std::uint64_t ws = t.worldStamp();
+    // A root's world pose is its local one: read as such, without the walks
+    // up the parents (the answer is known while no object changed parents).
+    if (rb->rootEpoch_ != epoch) {
+      rb->rootEpoch_ = epoch;
+      rb->root_ = !t.parent();
+    }
+    const bool root = rb->root_;
+    const std::uint64_t ws = root ? t.stamp() : t.worldStamp();
     if (ws == rb->worldStamp_) {
       if (rb->driven_) {
         b->SetLinearVelocity(toB2(rb->kinematicVelocity_));
@@ -287,10 +295,10 @@ void PhysicsModule::syncBodies(float dt) {
       continue;
     }
     rb->poseWritten_ = false;
-    const Vec3 p = t.position();
-    const float angle = angleOf(t);
+    const Vec3 p = root ? t.localPosition() : t.position();
+    const float angle = angleOf(root ? t.localRotation() : t.rotation());
     rb->z_ = p.z;
-    const Vec3 s = t.lossyScale();
+    const Vec3 s = root ? t.localScale() : t.lossyScale();
     if (Vec2(s.x, s.y) != rb->scale_) {
       rb->scale_ = {s.x, s.y};
       for (Collider2D* c : rb->colliders_) c->reshape_ = true;
@@ -360,7 +368,8 @@ void PhysicsModule::writeBack() {
     rb->forceWrite_ = false;
     const b2Vec2 p = b->GetPosition();
     const Quat turn = turnZ(b->GetAngle());
-    if (const Transform* parent = t.parent()) {
+    // The depths hold for this hierarchy: a body at depth 0 has no parent.
+    if (const Transform* parent = depth > 0 ? t.parent() : nullptr) {
       // The parent's pose is an affine transform: its cheap inverse will do.
       // Siblings share it: a parent's pose holds while the bodies one level
       // below it are written.

@@ -275,5 +275,30 @@ TEST(Body, PhysicsBlockIsChecked) {
   EXPECT_EQ(ctx.errors.size(), 3u);
 }
 
+// The sync reads a root's pose from its local values, knowing it is a root
+// until some object changes parents: moving the body under a turned parent
+// and back must take the parent into account, and then leave it out again.
+TEST(Body, TheSyncFollowsABodyIntoAParentAndOutAgain) {
+  PhysicsFixture f;
+  GameObject& parent = f.build(R"({"name": "P"})");
+  parent.transform().setLocalPosition({10, 0, 0});
+  parent.transform().setLocalEulerAngles({0, 0, 90});
+  GameObject& a = f.build(R"({"name": "A", "components": [{"type": "Rigidbody2D", "gravityScale": 0}]})");
+  auto* body = a.getComponent<Rigidbody2D>();
+  f.steps(1);
+  a.transform().setParent(&parent.transform(), false);
+  a.transform().setLocalPosition({1, 0, 0});
+  f.steps(1);
+  EXPECT_NEAR(body->position().x, 10.0f, 1e-5f);
+  EXPECT_NEAR(body->position().y, 1.0f, 1e-5f);
+  EXPECT_NEAR(body->rotation(), 90.0f, 1e-3f);
+  a.transform().setParent(nullptr, false);
+  a.transform().setLocalPosition({3, 0, 0});
+  f.steps(1);
+  EXPECT_NEAR(body->position().x, 3.0f, 1e-5f);
+  EXPECT_NEAR(body->position().y, 0.0f, 1e-5f);
+  EXPECT_NEAR(body->rotation(), 0.0f, 1e-3f);
+}
+
 }  // namespace
 }  // namespace tb::test
