@@ -15,8 +15,20 @@
 namespace tb {
 
 void FixtureBuilder::destroy(Collider2D& c) {
+  if (c.appliedTrigger_ && !c.fixtures_.empty()) --sensorColliders_;
   for (b2Fixture* f : c.fixtures_) c.anchor_->DestroyFixture(f);
   c.fixtures_.clear();
+}
+
+void FixtureBuilder::applyTrigger(Collider2D& c) {
+  if (c.appliedTrigger_ == c.isTrigger) return;
+  c.appliedTrigger_ = c.isTrigger;
+  if (c.fixtures_.empty()) return;
+  if (c.isTrigger)
+    ++sensorColliders_;
+  else
+    --sensorColliders_;
+  for (b2Fixture* f : c.fixtures_) f->SetSensor(c.isTrigger);
 }
 
 template <class Use>
@@ -111,6 +123,7 @@ void FixtureBuilder::build(Collider2D& c) {
         c.fixtures_.push_back(f);
       },
       error);
+  if (c.appliedTrigger_ && !c.fixtures_.empty()) ++sensorColliders_;
   if (!made && !c.reportedBadShape_) Log::error(c.gameObject().path() + ": " + c.type().name + ": " + error);
   c.reportedBadShape_ = c.reportedBadShape_ || !made;
 }

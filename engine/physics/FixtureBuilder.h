@@ -28,7 +28,14 @@ class FixtureBuilder {
   // collider is to be built anew. The anchor's proxies and mass are the
   // caller's to bring up to date.
   bool reshape(Collider2D& c);
-  static void destroy(Collider2D& c);
+  void destroy(Collider2D& c);
+  // The collider's built fixtures become sensors, or stop being ones, as its
+  // trigger flag now says.
+  void applyTrigger(Collider2D& c);
+  // How many colliders have built fixtures that are sensors. With none, no
+  // pair of fixtures can make a trigger contact (the trigger sweep has
+  // nothing to look for).
+  std::size_t sensorColliders() const { return sensorColliders_; }
 
  private:
   // The collider's shapes in its anchor body's frame, each handed to `use`
@@ -37,6 +44,9 @@ class FixtureBuilder {
   template <class Use>
   bool make(Collider2D& c, Use&& use, std::string& error);
 
+  // Kept by build, destroy and applyTrigger, the only writers of a
+  // collider's fixtures and applied trigger flag.
+  std::size_t sensorColliders_ = 0;
   // Scratch lists, kept for their capacity.
   std::vector<ColliderShape> shapes_;
   std::vector<std::vector<Vec2>> pieces_;

@@ -199,7 +199,7 @@ void PhysicsModule::createBody(Rigidbody2D& rb) {
 void PhysicsModule::destroyBody(Rigidbody2D& rb) {
   if (!rb.body_) return;
   for (Collider2D* c : rb.colliders_) {
-    FixtureBuilder::destroy(*c);
+    impl_->fixtures.destroy(*c);
     c->body_ = nullptr;
     c->anchor_ = nullptr;
     c->anchorObject_ = nullptr;
@@ -410,7 +410,7 @@ void PhysicsModule::remove(Collider2D& c) {
 }
 
 void PhysicsModule::detach(Collider2D& c) {
-  FixtureBuilder::destroy(c);
+  impl_->fixtures.destroy(c);
   if (c.body_) {
     std::erase(c.body_->colliders_, &c);
     c.body_->massDirty_ = true;
@@ -518,8 +518,7 @@ void PhysicsModule::syncColliders() {
       for (b2Fixture* f : c->fixtures_) f->Refilter();
     }
     if (c->isTrigger != c->appliedTrigger_) {
-      c->appliedTrigger_ = c->isTrigger;
-      for (b2Fixture* f : c->fixtures_) f->SetSensor(c->isTrigger);
+      impl_->fixtures.applyTrigger(*c);
       if (c->anchor_) c->anchor_->SetAwake(true);
     }
   }
@@ -595,11 +594,15 @@ void PhysicsModule::fixedStep(World& world, float dt) {
   syncColliders();
   syncJoints();
   Impl& m = *impl_;
+  // The sweep looks for triggers passed: with no sensor anywhere it could
+  // find nothing, and Box2D's queries it would make change nothing.
+  const bool anySensor = m.fixtures.sensorColliders() > 0;
   m.sweep.clear();
-  for (Rigidbody2D* rb : bodies_) m.sweep.capture(rb->body_);
+  if (anySensor)
+    for (Rigidbody2D* rb : bodies_) m.sweep.capture(rb->body_);
   world_->Step(dt, 8, 3);
   ++steps_;
-  m.sweep.sweep(*world_, m, m.contacts);
+  if (anySensor) m.sweep.sweep(*world_, m, m.contacts);
   writeBack();
   m.contacts.dispatch(world);
 }

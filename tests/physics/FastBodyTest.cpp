@@ -1,5 +1,10 @@
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <string>
+
+#include "engine/physics/BoxCollider2D.h"
+#include "engine/physics/CircleCollider2D.h"
 #include "tests/physics/ContactProbe.h"
 #include "tests/physics/PhysicsFixture.h"
 
@@ -35,6 +40,55 @@ TEST(FastBodies, KnifeNeverMissesAThinTriggerNorTunnelsThroughALog) {
         EXPECT_LT(knife.transform().position().y, 6.0f - 0.15f - 0.25f + 0.02f);
       }
     }
+}
+
+// The sweep is left out while no collider has sensor fixtures: however the
+// thin trigger came to be one (built so, switched to it, switched off and on
+// again, or with other colliders gone), a knife that is on neither side of it
+// at the end of a step must still meet it.
+TEST(FastBodies, AThinTriggerIsMetHoweverItBecameOne) {
+  struct Case {
+    const char* name;
+    bool builtAsTrigger;
+    std::function<void(PhysicsFixture&, GameObject& thin)> before;  // before the throw
+  };
+  const Case cases[] = {
+      {"built as a trigger", true, [](PhysicsFixture&, GameObject&) {}},
+      {"switched to a trigger", false,
+       [](PhysicsFixture& f, GameObject& thin) {
+         f.steps(1);
+         thin.getComponent<BoxCollider2D>()->isTrigger = true;
+       }},
+      {"switched off and on", true,
+       [](PhysicsFixture& f, GameObject& thin) {
+         thin.getComponent<BoxCollider2D>()->setEnabled(false);
+         f.steps(1);
+         thin.getComponent<BoxCollider2D>()->setEnabled(true);
+       }},
+      {"other colliders gone", true,
+       [](PhysicsFixture& f, GameObject&) {
+         GameObject& other = f.build(R"({"name": "Other", "position": [20, 0], "components": [
+           {"type": "CircleCollider2D", "radius": 0.5, "isTrigger": true}, {"type": "BoxCollider2D"}]})");
+         f.steps(1);
+         f.tw.world().destroy(other);
+       }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    PhysicsFixture f;
+    GameObject& thin = f.build(std::string(R"({"name": "Thin", "tag": "Thin", "position": [0.03, 2],
+      "components": [{"type": "BoxCollider2D", "size": [1, 0.02], "isTrigger": )") +
+                               (c.builtAsTrigger ? "true" : "false") + "}]}");
+    GameObject& knife = f.build(R"({"name": "Knife", "tag": "Knife", "components": [
+      {"type": "Rigidbody2D", "gravityScale": 0, "bullet": true},
+      {"type": "BoxCollider2D", "size": [0.08, 0.1]}, {"type": "ContactProbe"}]})");
+    c.before(f, thin);
+    knife.getComponent<Rigidbody2D>()->setVelocity({0, 40});
+    f.steps(20);
+    int met = 0;
+    for (const auto& h : knife.getComponent<ContactProbe>()->hits) met += h.trigger && h.otherTag == "Thin";
+    EXPECT_EQ(met, 1);
+  }
 }
 
 }  // namespace
