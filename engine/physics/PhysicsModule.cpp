@@ -49,6 +49,10 @@ bool sameBits(float a, float b) {
   return x == y;
 }
 
+bool sameBits(Quat a, Quat b) {
+  return sameBits(a.x, b.x) && sameBits(a.y, b.y) && sameBits(a.z, b.z) && sameBits(a.w, b.w);
+}
+
 int depthOf(const GameObject& o) {
   int d = 0;
   for (const GameObject* p = o.parent(); p; p = p->parent()) ++d;
@@ -348,7 +352,7 @@ void PhysicsModule::writeBack() {
   const Transform* inverseOf = nullptr;
   int inverseDepth = -1;
   glm::mat4 toParent{1.0f};
-  Quat fromParentTurn{1, 0, 0, 0};
+  Quat parentTurn{1, 0, 0, 0}, fromParentTurn{1, 0, 0, 0};
   for (auto& [depth, rb] : writeOrder_) {
     const b2Body* b = rb->body_;
     if (rb->driven_) continue;  // the transform holds the pose game code gave it
@@ -361,13 +365,15 @@ void PhysicsModule::writeBack() {
     // Nothing to write when physics left the body where the last write-back
     // put it and nothing moved the transform or its parents since (checked
     // after the parents' own write-backs): the transform and its stamps stay.
-    if (!rb->forceWrite_ && rb->poseWritten_ && sameBits(b->GetPosition().x, rb->writtenPosition_.x) &&
-        sameBits(b->GetPosition().y, rb->writtenPosition_.y) && sameBits(b->GetAngle(), rb->writtenAngle_) &&
-        t.worldStamp() == rb->worldStamp_)
+    const float angle = b->GetAngle();
+    // The transform still holds the last write-back's pose (nothing wrote it
+    // since) and physics kept the body's turn.
+    const bool sameTurn = rb->poseWritten_ && sameBits(angle, rb->writtenAngle_);
+    if (!rb->forceWrite_ && sameTurn && sameBits(b->GetPosition().x, rb->writtenPosition_.x) &&
+        sameBits(b->GetPosition().y, rb->writtenPosition_.y) && t.worldStamp() == rb->worldStamp_)
       continue;
     rb->forceWrite_ = false;
     const b2Vec2 p = b->GetPosition();
-    const Quat turn = turnZ(b->GetAngle());
     // The depths hold for this hierarchy: a body at depth 0 has no parent.
     if (const Transform* parent = depth > 0 ? t.parent() : nullptr) {
       // The parent's pose is an affine transform: its cheap inverse will do.
@@ -377,20 +383,26 @@ void PhysicsModule::writeBack() {
         inverseOf = parent;
         inverseDepth = depth;
         toParent = glm::affineInverse(parent->localToWorld());
-        fromParentTurn = glm::inverse(parent->rotation());
+        parentTurn = parent->rotation();
+        fromParentTurn = glm::inverse(parentTurn);
       }
       t.setLocalPosition(Vec3(toParent * glm::vec4(p.x, p.y, rb->z_, 1)));
-      t.setLocalRotation(fromParentTurn * turn);
+      // The same turn under a parent turned as before gives the local
+      // rotation the transform holds, to the bit.
+      if (!sameTurn || !sameBits(parentTurn, rb->writtenParentTurn_)) {
+        t.setLocalRotation(fromParentTurn * turnZ(angle));
+        rb->writtenParentTurn_ = parentTurn;
+      }
       rb->worldStamp_ = t.worldStamp();
     } else {
       t.setLocalPosition({p.x, p.y, rb->z_});
-      t.setLocalRotation(turn);
+      if (!sameTurn) t.setLocalRotation(turnZ(angle));
       rb->worldStamp_ = t.stamp();  // a root's world stamp is its own
     }
     rb->ownStamp_ = t.stamp();
     rb->poseWritten_ = true;
     rb->writtenPosition_ = toVec(p);
-    rb->writtenAngle_ = b->GetAngle();
+    rb->writtenAngle_ = angle;
   }
 }
 

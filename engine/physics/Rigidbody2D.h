@@ -93,6 +93,7 @@ class Rigidbody2D : public Component {
   bool poseWritten_ = false;
   Vec2 writtenPosition_{0, 0};
   float writtenAngle_ = 0;
+  Quat writtenParentTurn_{1, 0, 0, 0};  // the parent's world rotation the local one was written under
   Vec2 kinematicVelocity_{0, 0};
   float kinematicAngular_ = 0;
 };

@@ -300,5 +300,26 @@ TEST(Body, TheSyncFollowsABodyIntoAParentAndOutAgain) {
   EXPECT_NEAR(body->rotation(), 0.0f, 1e-3f);
 }
 
+// A write-back leaves a body's local rotation alone when physics kept its
+// turn and its parent's turn is the one it was written under: a parent that
+// physics turns must still have its child body's local rotation written anew.
+TEST(Body, AChildBodyKeepsItsWorldTurnWhilePhysicsTurnsItsParent) {
+  PhysicsFixture f;
+  GameObject& parent =
+      f.build(R"({"name": "P", "components": [{"type": "Rigidbody2D", "gravityScale": 0, "angularDrag": 0}]})");
+  GameObject& child = f.build(R"({"name": "C", "position": [2, 0],
+    "components": [{"type": "Rigidbody2D", "gravityScale": 0, "angularDrag": 0}]})",
+                              &parent);
+  f.steps(2);
+  parent.getComponent<Rigidbody2D>()->setAngularVelocity(90);
+  f.steps(5);
+  auto* body = child.getComponent<Rigidbody2D>();
+  EXPECT_GT(parent.transform().eulerAngles().z, 5.0f) << "the parent turned";
+  EXPECT_NEAR(body->rotation(), 0.0f, 1e-4f) << "physics left the child's turn";
+  EXPECT_NEAR(std::remainder(child.transform().eulerAngles().z, 360.0f), 0.0f, 1e-3f);
+  EXPECT_NEAR(child.transform().position().x, body->position().x, 1e-5f);
+  EXPECT_NEAR(child.transform().position().y, body->position().y, 1e-5f);
+}
+
 }  // namespace
 }  // namespace tb::test
