@@ -20,11 +20,11 @@ constexpr double maxPassesPerStep = 64;
 const std::string noState;
 }  // namespace
 
-void Animator::ensureParameters() {
+void Animator::resetParameters() {
   const AnimationController* c = data();
-  if (!c || (integers_.size() == c->integers.size() && triggers_.size() == c->triggers.size())) return;
   integers_ = c->integerDefaults;
   triggers_.assign(c->triggers.size(), 0);
+  settled_ = nullptr;
 }
 
 void Animator::SetInteger(const std::string& name, int value) {
@@ -34,6 +34,7 @@ void Animator::SetInteger(const std::string& name, int value) {
     Log::error("Animator on '" + gameObject().path() + "': no integer parameter '" + name + "'");
   else
     integers_[static_cast<std::size_t>(i)] = value;
+  settled_ = nullptr;
 }
 
 int Animator::GetInteger(const std::string& name) const {
@@ -50,12 +51,14 @@ void Animator::SetTrigger(const std::string& name) {
     Log::error("Animator on '" + gameObject().path() + "': no trigger '" + name + "'");
   else
     triggers_[static_cast<std::size_t>(i)] = 1;
+  settled_ = nullptr;
 }
 
 void Animator::ResetTrigger(const std::string& name) {
   ensureParameters();
   const int i = data() ? data()->triggerIndex(name) : -1;
   if (i >= 0) triggers_[static_cast<std::size_t>(i)] = 0;
+  settled_ = nullptr;
 }
 
 const std::string& Animator::currentState() const {
@@ -87,6 +90,7 @@ void Animator::enter(int state) {
   entered_ = true;
   applied_ = -1;
   ++epoch_;
+  settled_ = nullptr;
 }
 
 bool Animator::holds(const AnimTransition& t) const {
@@ -122,11 +126,17 @@ const AnimTransition* Animator::pickTransition() const {
   return nullptr;
 }
 
-void Animator::step(float dt) {
+void Animator::advance(float dt) {
   const AnimationController* c = data();
   if (!c || state_ < 0) return;
   ensureParameters();
-  if (const AnimTransition* t = pickTransition()) {
+  settled_ = nullptr;
+  // A clip that does not loop and has run its length before this step: its
+  // end condition holds from now on and no event of it is due any more.
+  const AnimState& before = c->states[static_cast<std::size_t>(state_)];
+  const bool over = !before.loop && !entered_ && time_ >= before.length;
+  const AnimTransition* t = c->anyState.empty() && before.transitions.empty() ? nullptr : pickTransition();
+  if (t) {
     for (const AnimCondition& cond : t->when)
       if (cond.kind == AnimCondition::Kind::Trigger) triggers_[static_cast<std::size_t>(cond.parameter)] = 0;
     enter(t->to);
@@ -134,13 +144,16 @@ void Animator::step(float dt) {
   const AnimState& s = c->states[static_cast<std::size_t>(state_)];
   const double from = time_;
   time_ += dt;
-  if (!fireEvents(s, from, time_)) return;
+  if (!s.events.empty() && !fireEvents(s, from, time_)) return;
   entered_ = false;
   applyTracks(s);
+  // Settled when the next step, with the same parameters, would again take
+  // no transition, call no event and find its tracks written at that time.
+  if (over && !t && time_ >= s.length && applied_ == static_cast<double>(s.length) && isActiveAndEnabled())
+    settled_ = c;
 }
 
 bool Animator::fireEvents(const AnimState& s, double from, double to) {
-  if (s.events.empty()) return true;
   const bool inclusive = entered_;
   const unsigned epoch = epoch_;
   auto due = [&](double at) { return (inclusive ? at >= from : at > from) && at <= to; };
@@ -173,9 +186,13 @@ void Animator::applyTracks(const AnimState& s) {
   const double t = s.loop ? std::fmod(time_, static_cast<double>(s.length)) : std::min<double>(time_, s.length);
   if (t == applied_) return;  // a finished clip leaves its objects alone
   applied_ = t;
+  const std::size_t count = s.tracks.size();
+  if (count == 0) return;
   const std::size_t first = firstTrack_[static_cast<std::size_t>(state_)];
-  for (std::size_t i = 0; i < s.tracks.size(); ++i) {
-    bindings_[first + i].apply(s.tracks[i], static_cast<float>(t));
+  GameObject& animated = gameObject();
+  const float at = static_cast<float>(t);
+  for (std::size_t i = 0; i < count; ++i) {
+    bindings_[first + i].apply(s.tracks[i], at, animated);
     if (!isActiveAndEnabled()) return;  // a track switched the animated object off
   }
 }

@@ -34,7 +34,12 @@ class Animator : public Component {
   double stateTime() const { return time_; }
 
   // One frame of `dt` scaled seconds (the animation module calls it).
-  void step(float dt);
+  void step(float dt) {
+    if (settled_ && settled_ == data() && dt >= 0)
+      time_ += dt;
+    else
+      advance(dt);
+  }
 
   void awake() override;
   void onEnable() override;
@@ -45,7 +50,12 @@ class Animator : public Component {
  private:
   friend class AnimationModule;
   const AnimationController* data() const { return controller.data.get(); }
-  void ensureParameters();
+  void ensureParameters() {
+    const AnimationController* c = data();
+    if (c && (integers_.size() != c->integers.size() || triggers_.size() != c->triggers.size())) resetParameters();
+  }
+  void resetParameters();
+  void advance(float dt);
   bool holds(const AnimTransition& t) const;
   const AnimTransition* pickTransition() const;
   void enter(int state);
@@ -65,6 +75,11 @@ class Animator : public Component {
   std::vector<TrackBinding> bindings_;   // every track of every state
   std::vector<std::size_t> firstTrack_;  // per state, its first binding
   std::int32_t slot_ = -1;               // in the animation module's list
+  // The controller under which the animator came to rest: a clip that does
+  // not loop has run to its end and its tracks were written there, and no
+  // transition held after that. Until a parameter changes or a state is
+  // entered, a step would find the same and only count time. Null otherwise.
+  const AnimationController* settled_ = nullptr;
 };
 
 }  // namespace tb

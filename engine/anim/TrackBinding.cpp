@@ -4,6 +4,7 @@
 
 #include "engine/core/GameObject.h"
 #include "engine/core/TypeInfo.h"
+#include "engine/core/World.h"
 
 namespace tb {
 
@@ -73,9 +74,11 @@ bool checkTrack(GameObject& animated, const AnimTrack& track, std::string& error
 
 void TrackBinding::bind(GameObject& animated, const AnimTrack& track) {
   GameObject* target = findBelow(animated, track.object);
-  object_ = target;
+  self_ = target == &animated;
+  object_ = target ? target->handle() : Handle{};
   component_ = {};
   field_ = nullptr;
+  hasScratch_ = false;
   if (!target || track.target != TrackTarget::Field) return;
   if (Component* owner = fieldOwner(*target, track, field_)) component_ = owner->handle();
   if (track.width == 0)
@@ -88,27 +91,36 @@ void TrackBinding::bind(GameObject& animated, const AnimTrack& track) {
   }
 }
 
-void TrackBinding::apply(const AnimTrack& track, float t) {
-  GameObject* o = object_.get();
+void TrackBinding::apply(const AnimTrack& track, float t, GameObject& animated) {
+  World& world = animated.world();
+  GameObject* o = self_ ? &animated : world.object(object_);
   if (!o) return;
   const int n = std::max(track.width, 1);
+  const float* times = track.times.data();
   const std::size_t keys = track.times.size();
   // The last key at or before t; before the first key the first value holds.
   // Clip time mostly moves forward by a frame: the search starts at the key
   // found last time and walks back only when the clip wrapped or restarted.
-  std::size_t i = key_ < keys ? key_ : 0;
-  if (i > 0 && track.times[i] > t) i = 0;
-  while (i + 1 < keys && track.times[i + 1] <= t) ++i;
+  std::size_t i = key_;
+  if (i >= keys || times[i] > t) i = 0;
+  while (i + 1 < keys && times[i + 1] <= t) ++i;
   key_ = i;
-  const float* a = &track.values[i * n];
-  if (track.width == 0 || i + 1 >= keys || t <= track.times[i]) {
-    for (int k = 0; k < n; ++k) sample_[k] = a[k];
+  const float* a = track.values.data() + i * static_cast<std::size_t>(n);
+  float s[4] = {0, 0, 0, 0};
+  // Unrolled for the 1 to 4 numbers a key holds.
+  if (track.width == 0 || i + 1 >= keys || t <= times[i]) {
+    s[0] = a[0];
+    if (n > 1) s[1] = a[1];
+    if (n > 2) s[2] = a[2];
+    if (n > 3) s[3] = a[3];
   } else {
-    const float* b = &track.values[(i + 1) * n];
-    const float u = (t - track.times[i]) / (track.times[i + 1] - track.times[i]);
-    for (int k = 0; k < n; ++k) sample_[k] = a[k] + (b[k] - a[k]) * u;
+    const float* b = a + n;
+    const float u = (t - times[i]) / (times[i + 1] - times[i]);
+    s[0] = a[0] + (b[0] - a[0]) * u;
+    if (n > 1) s[1] = a[1] + (b[1] - a[1]) * u;
+    if (n > 2) s[2] = a[2] + (b[2] - a[2]) * u;
+    if (n > 3) s[3] = a[3] + (b[3] - a[3]) * u;
   }
-  const float* s = sample_;
   Transform& tr = o->transform();
   switch (track.target) {
     case TrackTarget::Position: {
@@ -139,16 +151,24 @@ void TrackBinding::apply(const AnimTrack& track, float t) {
       if (o->activeSelf() != (s[0] != 0)) o->setActive(s[0] != 0);
       break;
     case TrackTarget::Field: {
-      Component* c = resolveComponent(component_);
+      Component* c = world.component(component_);
       if (!c || !field_) return;
       // Doubles, not Value(float): a float widens exactly and reads back the
       // same, without the decimal round trip Value(float) makes for dumps.
-      if (track.width == 0)
-        scratch_ = s[0] != 0;
-      else if (track.width == 1)
-        scratch_ = static_cast<double>(s[0]);
-      else
-        for (int k = 0; k < n; ++k) scratch_.asArray()[static_cast<std::size_t>(k)] = static_cast<double>(s[k]);
+      // Only the numbers that changed are put in (a held key changes none;
+      // compared bit for bit, as -0 and 0 widen to different doubles).
+      if (track.width == 0) {
+        if (!hasScratch_ || (s[0] != 0) != (inScratch_[0] != 0)) scratch_ = s[0] != 0;
+      } else if (track.width == 1) {
+        if (!hasScratch_ || std::memcmp(&s[0], &inScratch_[0], sizeof(float)) != 0)
+          scratch_ = static_cast<double>(s[0]);
+      } else {
+        for (int k = 0; k < n; ++k)
+          if (!hasScratch_ || std::memcmp(&s[k], &inScratch_[k], sizeof(float)) != 0)
+            scratch_.asArray()[static_cast<std::size_t>(k)] = static_cast<double>(s[k]);
+      }
+      std::memcpy(inScratch_, s, sizeof inScratch_);
+      hasScratch_ = true;
       field_->read(*c, scratch_, ctx_);
       ctx_.errors.clear();
       break;

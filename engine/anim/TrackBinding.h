@@ -7,8 +7,8 @@
 #include <string>
 
 #include "engine/anim/AnimationController.h"
+#include "engine/core/Handle.h"
 #include "engine/core/LoadContext.h"
-#include "engine/core/Refs.h"
 
 namespace tb {
 
@@ -25,16 +25,22 @@ bool checkTrack(GameObject& animated, const AnimTrack& track, std::string& error
 class TrackBinding {
  public:
   void bind(GameObject& animated, const AnimTrack& track);
-  // Writes the track's value at clip time `t`.
-  void apply(const AnimTrack& track, float t);
+  // Writes the track's value at clip time `t`. `animated` is the object it
+  // was bound on, with a live animator (so not removed).
+  void apply(const AnimTrack& track, float t, GameObject& animated);
 
  private:
-  ObjectRef object_;
+  // The target, unless it is the animated object itself (self_), which the
+  // live animator stepping it keeps alive.
+  Handle object_;
+  bool self_ = false;
   Handle component_;
   const FieldInfo* field_ = nullptr;
   Value scratch_;
   LoadContext ctx_;  // a field's reader reports into it; a bound field never fails
-  float sample_[4] = {0, 0, 0, 0};
+  // The numbers scratch_ holds now (valid once hasScratch_).
+  float inScratch_[4] = {0, 0, 0, 0};
+  bool hasScratch_ = false;
   std::size_t key_ = 0;  // the key found at the last apply
   // A rotation track's last angles and their rotation.
   bool hasTurn_ = false;

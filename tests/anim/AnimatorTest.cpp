@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include "tests/anim/AnimProbe.h"
 
 namespace tb::test {
@@ -71,6 +73,65 @@ TEST_F(Transitions, AnyStateTransitionsRestartFromWherever) {
   tw->frames(1, 0.05f);
   EXPECT_NEAR(a.stateTime(), 0.05, 1e-5);  // entered again
 }
+
+// A clip that has run to its end with no transition holding comes to rest:
+// its steps only count time until a parameter changes or the animator starts
+// again, and each of those must be seen on the next step.
+struct WakeCase {
+  const char* what;
+  std::function<void(GameObject&, Animator&)> act;
+  const char* expectState;
+  friend void PrintTo(const WakeCase& c, std::ostream* os) { *os << c.what; }
+};
+
+class Waking : public AnimFixture, public ::testing::WithParamInterface<WakeCase> {};
+
+TEST_P(Waking, AClipAtRestCountsTimeAndWakesOnTheNextStep) {
+  GameObject& o = animated(R"({"integers": {"n": 0}, "triggers": ["t", "unused"],
+      "anyState": [{"to": "C", "when": [{"trigger": "t"}]}],
+      "states": [{"name": "A", "length": 0.25, "tracks": [{"target": "position", "keys": [[0, [0, 0]], [0.25, [1, 2]]]}],
+                  "transitions": [{"to": "B", "when": [{"param": "n", "equals": 2}, {"end": true}]}]},
+                 {"name": "B"}, {"name": "C"}]})");
+  Animator& a = animator(o);
+  tw->frames(40);  // well past the end
+  ASSERT_EQ(a.currentState(), "A");
+  double expected = a.stateTime();
+  tw->frames(7);
+  for (int i = 0; i < 7; ++i) expected += 1.0f / 60.0f;
+  EXPECT_EQ(a.stateTime(), expected);  // the same sums as a full step makes
+  EXPECT_EQ(o.transform().localPosition(), Vec3(1, 2, 0));
+
+  GetParam().act(o, a);
+  tw->frames(1);
+  EXPECT_EQ(a.currentState(), std::string(GetParam().expectState));
+}
+
+INSTANTIATE_TEST_SUITE_P(Table, Waking,
+                         ::testing::Values(WakeCase{"an integer that makes a transition hold",
+                                                    [](GameObject&, Animator& a) { a.SetInteger("n", 2); }, "B"},
+                                           WakeCase{"an integer that makes none hold",
+                                                    [](GameObject&, Animator& a) { a.SetInteger("n", 3); }, "A"},
+                                           WakeCase{"a trigger of an any-state transition",
+                                                    [](GameObject&, Animator& a) { a.SetTrigger("t"); }, "C"},
+                                           WakeCase{"a trigger no transition uses, then the integer",
+                                                    [](GameObject&, Animator& a) {
+                                                      a.SetTrigger("unused");
+                                                      a.SetInteger("n", 2);
+                                                    },
+                                                    "B"},
+                                           WakeCase{"a trigger set and reset",
+                                                    [](GameObject&, Animator& a) {
+                                                      a.SetTrigger("t");
+                                                      a.ResetTrigger("t");
+                                                    },
+                                                    "A"},
+                                           WakeCase{"switched off and on, then the integer",
+                                                    [](GameObject& o, Animator& a) {
+                                                      o.setActive(false);
+                                                      o.setActive(true);
+                                                      a.SetInteger("n", 2);
+                                                    },
+                                                    "A"}));
 
 // ---------------------------------------------------------------- triggers
 

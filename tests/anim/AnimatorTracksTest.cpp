@@ -79,6 +79,27 @@ TEST_F(AnimFixture, AHeldAngleIsPutBackAndALoopFindsItsFirstKeysAgain) {
   EXPECT_NEAR(t.localEulerAngles().z, 20, 1e-3);
 }
 
+// A field track hands over only the numbers that changed, and a held key is
+// still written back over what game code put in the field meanwhile.
+TEST_F(AnimFixture, AHeldFieldKeyIsPutBackAndTheNumbersThatChangeFollow) {
+  GameObject& o = animated(R"({"states": [{"name": "A", "tracks": [
+      {"target": "AnimProbe.tint", "keys": [[0, [1, 0, 0, 1]], [0.5, [1, 0, 0, 1]], [1, [1, 0, 1, 0]]]},
+      {"target": "AnimProbe.alpha", "keys": [[0, 0.5], [0.5, 0.5], [1, 0]]}]}]})");
+  tw->frames(2, step);  // 0.25 s: held
+  EXPECT_EQ(probe(o).tint, Vec4(1, 0, 0, 1));
+  probe(o).tint = Vec4(0, 1, 0, 0);
+  probe(o).alpha = 9;
+  tw->frames(1, step);  // 0.375 s: still held
+  EXPECT_EQ(probe(o).tint, Vec4(1, 0, 0, 1));
+  EXPECT_EQ(probe(o).alpha, 0.5f);
+  tw->frames(3, step);  // 0.75 s: half way to the last key
+  EXPECT_EQ(probe(o).tint, Vec4(1, 0, 0.5f, 0.5f));
+  EXPECT_EQ(probe(o).alpha, 0.25f);
+  probe(o).tint = Vec4(0, 0, 0, 0);
+  tw->frames(1, step);  // 0.875 s
+  EXPECT_EQ(probe(o).tint, Vec4(1, 0, 0.75f, 0.25f));
+}
+
 TEST_F(AnimFixture, AFinishedClipLeavesItsObjectAlone) {
   GameObject& o = animated(R"({"states": [{"name": "A", "tracks": [
       {"target": "position", "keys": [[0, [0, 0]], [0.25, [1, 1]]]}]}]})");
