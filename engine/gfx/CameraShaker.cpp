@@ -42,13 +42,25 @@ void CameraShaker::onEnable() {
   world().module<RenderModule>().add(*this);
 }
 
+Camera* CameraShaker::camera() {
+  // A live handle names the component it was taken from.
+  if (Component* c = gameObject().world().component(camera_)) return static_cast<Camera*>(c);
+  return findCamera();
+}
+
+Camera* CameraShaker::findCamera() {
+  Camera* cam = getComponent<Camera>();
+  camera_ = cam ? cam->handle() : Handle{};
+  return cam;
+}
+
 void CameraShaker::onDisable() {
   world().module<RenderModule>().remove(*this);
   if (gInstance == handle()) gInstance = {};
   shakes_.clear();
   offset_ = Vec3(0);
   angle_ = 0;
-  if (auto* cam = getComponent<Camera>()) {
+  if (auto* cam = camera()) {
     cam->shakeOffset = Vec3(0);
     cam->shakeAngle = 0;
   }
@@ -60,6 +72,15 @@ void CameraShaker::shakeOnce(float m, float rough, float in, float out) {
 }
 
 void CameraShaker::step(float dt) {
+  if (shakes_.empty()) {  // at rest
+    offset_ = Vec3(0);
+    angle_ = 0;
+    if (auto* cam = camera()) {
+      cam->shakeOffset = Vec3(0);
+      cam->shakeAngle = 0;
+    }
+    return;
+  }
   Vec3 offset(0);
   float angle = 0;
   for (Active& s : shakes_) {
@@ -82,7 +103,7 @@ void CameraShaker::step(float dt) {
   if (shakes_.empty()) offset = Vec3(0), angle = 0;
   offset_ = offset;
   angle_ = angle;
-  if (auto* cam = getComponent<Camera>()) {
+  if (auto* cam = camera()) {
     cam->shakeOffset = offset;
     cam->shakeAngle = angle;
   }

@@ -14,6 +14,8 @@
 
 namespace tb {
 
+class Camera;
+
 class CameraShaker : public Component {
  public:
   Vec3 positionInfluence{0.15f, 0.15f, 0};  // world units per unit of magnitude
@@ -44,6 +46,11 @@ class CameraShaker : public Component {
     float magnitude, roughness, fadeIn, fadeOut;
     float age = 0, tick = 0, seed = 0;
   };
+  // The first Camera of this object, found again only once it has gone (a
+  // component joins its object's list at the end, so none comes before it).
+  Camera* camera();
+  [[gnu::cold]] Camera* findCamera();
+  Handle camera_;
   std::vector<Active> shakes_;
   float seed_ = 0;
   Vec3 offset_{0};

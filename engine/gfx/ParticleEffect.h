@@ -43,12 +43,25 @@ class ParticleEffect : public Component {
   // Advances the particles by dt seconds (the render module calls it in the
   // late step).
   void step(float dt);
-  const std::vector<Particle>& particles() const { return particles_; }
+  // The particles as they stand, oldest first; read again after a step.
+  const std::vector<Particle>& particles() const;
 
  private:
+  // The particles are kept by column, each number of all of them side by
+  // side, so that a step moves them several at a time: column c of particle
+  // i is columns_[c * capacity_ + i], for i below count_.
+  enum Column { PositionX, PositionY, VelocityX, VelocityY, Age, Life, Columns };
+  float* column(int c) { return columns_.data() + static_cast<std::size_t>(c) * capacity_; }
+  const float* column(int c) const { return columns_.data() + static_cast<std::size_t>(c) * capacity_; }
+  void reserve(std::size_t n);
+  void clear();
   void emit(int n);
   float next01();
-  std::vector<Particle> particles_;
+  std::vector<float> columns_;
+  std::size_t count_ = 0, capacity_ = 0;
+  // particles() in rows, made again after a change.
+  mutable std::vector<Particle> rows_;
+  mutable bool rowsStale_ = false;
   float emitDebt_ = 0;
   std::uint32_t seed_ = 0x9E3779B9u;
 };

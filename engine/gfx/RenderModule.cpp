@@ -116,10 +116,21 @@ void RenderModule::add(ParticleEffect& p) {
   if (std::find(particles_.begin(), particles_.end(), p.handle()) != particles_.end()) return;
   particles_.push_back(p.handle());
   particleSeq_.push_back(nextSeq_++);
+  steppedParticles_.push_back(&p);
 }
-void RenderModule::remove(ParticleEffect& p) { removeHandle(particles_, &particleSeq_, p.handle()); }
-void RenderModule::add(CameraShaker& s) { addHandle(shakers_, s.handle()); }
-void RenderModule::remove(CameraShaker& s) { removeHandle(shakers_, nullptr, s.handle()); }
+void RenderModule::remove(ParticleEffect& p) {
+  removeHandle(particles_, &particleSeq_, p.handle());
+  std::erase(steppedParticles_, &p);
+}
+void RenderModule::add(CameraShaker& s) {
+  if (std::find(shakers_.begin(), shakers_.end(), s.handle()) != shakers_.end()) return;
+  shakers_.push_back(s.handle());
+  steppedShakers_.push_back(&s);
+}
+void RenderModule::remove(CameraShaker& s) {
+  removeHandle(shakers_, nullptr, s.handle());
+  std::erase(steppedShakers_, &s);
+}
 
 Camera* RenderModule::mainCamera(const World& world) const {
   Camera* first = nullptr;
@@ -205,10 +216,8 @@ void RenderModule::lateUpdate(World& world) {
     if (landscape != (screen.width > screen.height)) std::swap(screen.width, screen.height);
   }
   const float dt = world.time().deltaTime;
-  for (std::size_t i = 0; i < particles_.size(); ++i)
-    if (auto* p = componentCast<ParticleEffect>(world.component(particles_[i]))) p->step(dt);
-  for (std::size_t i = 0; i < shakers_.size(); ++i)
-    if (auto* s = componentCast<CameraShaker>(world.component(shakers_[i]))) s->step(dt);
+  for (std::size_t i = 0; i < steppedParticles_.size(); ++i) steppedParticles_[i]->step(dt);
+  for (std::size_t i = 0; i < steppedShakers_.size(); ++i) steppedShakers_[i]->step(dt);
 }
 
 void RenderModule::render(World& world) {

@@ -89,6 +89,10 @@ class RenderModule : public Module {
   static constexpr std::size_t idlePixels = 8 * 1024;
 
   std::vector<Handle> cameras_, sprites_, particles_, shakers_;
+  // The same effects and shakers for the late step: a component is in these
+  // lists only while it is switched on, and so alive.
+  std::vector<ParticleEffect*> steppedParticles_;
+  std::vector<CameraShaker*> steppedShakers_;
   std::vector<std::uint32_t> spriteSeq_, particleSeq_;
   std::uint32_t nextSeq_ = 0;
   std::vector<Item> items_;

@@ -449,6 +449,35 @@ TEST_F(Drawing, ParticlesBurstWhenSwitchedOnAndFade) {
   EXPECT_TRUE(p->particles().empty());
 }
 
+// Each step moves every particle by the same sums as one particle at a time,
+// and those whose life is over leave with the rest keeping their order.
+TEST_F(Drawing, ParticlesMoveByTheirSumsAndLeaveInOrder) {
+  GameObject& o = tw.build(
+      R"({"name": "P", "components": [{"type": "ParticleEffect", "count": 37, "lifetime": 0.4, "gravity": 9, "speed": 4}]})");
+  auto* p = o.getComponent<ParticleEffect>();
+  std::vector<ParticleEffect::Particle> expected = p->particles();
+  ASSERT_EQ(expected.size(), 37u);
+  const float dt = 1.0f / 60.0f;
+  for (int frame = 0; frame < 30; ++frame) {
+    tw.frames(1, dt);
+    for (auto& q : expected) {
+      q.age += dt;
+      q.velocity.y -= 9 * dt;
+      q.position += q.velocity * dt;
+    }
+    std::erase_if(expected, [](const auto& q) { return q.age >= q.life; });
+    const auto& now = p->particles();
+    ASSERT_EQ(now.size(), expected.size()) << "frame " << frame;
+    for (std::size_t i = 0; i < now.size(); ++i) {
+      EXPECT_EQ(now[i].position, expected[i].position) << "frame " << frame << ", particle " << i;
+      EXPECT_EQ(now[i].velocity, expected[i].velocity);
+      EXPECT_EQ(now[i].age, expected[i].age);
+      EXPECT_EQ(now[i].life, expected[i].life);
+    }
+  }
+  EXPECT_TRUE(p->particles().empty());
+}
+
 TEST_F(Drawing, ALoopKeepsEmitting) {
   GameObject& o = tw.build(
       R"({"name": "P", "components": [{"type": "ParticleEffect", "loop": true, "rate": 60, "lifetime": 0.5}]})");
@@ -492,6 +521,25 @@ TEST(CameraShake, SmoothWhileItLastsAndAtRestAfter) {
   EXPECT_NE(camera->shakeOffset, Vec3(0));
   tw.frames(30);
   EXPECT_EQ(camera->shakeOffset, Vec3(0));
+}
+
+// The shaker keeps the camera it found; once that camera is removed it moves
+// the one its object has next.
+TEST(CameraShake, MovesTheCameraThatTakesTheRemovedOnesPlace) {
+  TestWorld tw{TB_SOURCE_ROOT};
+  GameObject& cam = tw.build(R"({"name": "Cam", "components": [{"type": "Camera"}, {"type": "CameraShaker"}]})");
+  auto* shaker = CameraShaker::instance();
+  shaker->shakeOnce(2, 30, 0, 1);
+  tw.frames(3);
+  Camera* first = cam.getComponent<Camera>();
+  EXPECT_NE(first->shakeOffset, Vec3(0));
+  tw.world().destroyNow(*first);
+  auto* second = cam.addComponent<Camera>();
+  tw.frames(3);
+  EXPECT_NE(second->shakeOffset, Vec3(0));
+  EXPECT_EQ(second->shakeOffset, shaker->offset());
+  tw.frames(60);
+  EXPECT_EQ(second->shakeOffset, Vec3(0));
 }
 
 TEST(CameraShake, FadesIn) {
