@@ -150,30 +150,33 @@ void TrackBinding::apply(const AnimTrack& track, float t, GameObject& animated) 
     case TrackTarget::Active:
       if (o->activeSelf() != (s[0] != 0)) o->setActive(s[0] != 0);
       break;
-    case TrackTarget::Field: {
-      Component* c = world.component(component_);
-      if (!c || !field_) return;
-      // Doubles, not Value(float): a float widens exactly and reads back the
-      // same, without the decimal round trip Value(float) makes for dumps.
-      // Only the numbers that changed are put in (a held key changes none;
-      // compared bit for bit, as -0 and 0 widen to different doubles).
-      if (track.width == 0) {
-        if (!hasScratch_ || (s[0] != 0) != (inScratch_[0] != 0)) scratch_ = s[0] != 0;
-      } else if (track.width == 1) {
-        if (!hasScratch_ || std::memcmp(&s[0], &inScratch_[0], sizeof(float)) != 0)
-          scratch_ = static_cast<double>(s[0]);
-      } else {
-        for (int k = 0; k < n; ++k)
-          if (!hasScratch_ || std::memcmp(&s[k], &inScratch_[k], sizeof(float)) != 0)
-            scratch_.asArray()[static_cast<std::size_t>(k)] = static_cast<double>(s[k]);
-      }
-      std::memcpy(inScratch_, s, sizeof inScratch_);
-      hasScratch_ = true;
-      field_->read(*c, scratch_, ctx_);
-      ctx_.errors.clear();
+    case TrackTarget::Field:
+      writeField(world, track, s);
       break;
-    }
   }
+}
+
+void TrackBinding::writeField(World& world, const AnimTrack& track, const float* s) {
+  Component* c = world.component(component_);
+  if (!c || !field_) return;
+  const int n = std::max(track.width, 1);
+  // Doubles, not Value(float): a float widens exactly and reads back the
+  // same, without the decimal round trip Value(float) makes for dumps.
+  // Only the numbers that changed are put in (a held key changes none;
+  // compared bit for bit, as -0 and 0 widen to different doubles).
+  if (track.width == 0) {
+    if (!hasScratch_ || (s[0] != 0) != (inScratch_[0] != 0)) scratch_ = s[0] != 0;
+  } else if (track.width == 1) {
+    if (!hasScratch_ || std::memcmp(&s[0], &inScratch_[0], sizeof(float)) != 0) scratch_ = static_cast<double>(s[0]);
+  } else {
+    for (int k = 0; k < n; ++k)
+      if (!hasScratch_ || std::memcmp(&s[k], &inScratch_[k], sizeof(float)) != 0)
+        scratch_.asArray()[static_cast<std::size_t>(k)] = static_cast<double>(s[k]);
+  }
+  std::memcpy(inScratch_, s, sizeof inScratch_);
+  hasScratch_ = true;
+  field_->read(*c, scratch_, ctx_);
+  ctx_.errors.clear();
 }
 
 }  // namespace tb

@@ -14,6 +14,7 @@ namespace tb {
 
 struct FieldInfo;
 class GameObject;
+class World;
 
 // The object at `path` (child names joined by '/') below `from`; `from`
 // itself for an empty path. Null when there is none.
@@ -30,6 +31,10 @@ class TrackBinding {
   void apply(const AnimTrack& track, float t, GameObject& animated);
 
  private:
+  // A field track's write through reflection, apart from the transform
+  // targets' short path.
+  [[gnu::noinline]] void writeField(World& world, const AnimTrack& track, const float* s);
+
   // The target, unless it is the animated object itself (self_), which the
   // live animator stepping it keeps alive.
   Handle object_;
