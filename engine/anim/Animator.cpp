@@ -24,7 +24,7 @@ void Animator::resetParameters() {
   const AnimationController* c = data();
   integers_ = c->integerDefaults;
   triggers_.assign(c->triggers.size(), 0);
-  settled_ = nullptr;
+  settled_.reset();
 }
 
 void Animator::SetInteger(const std::string& name, int value) {
@@ -34,7 +34,7 @@ void Animator::SetInteger(const std::string& name, int value) {
     Log::error("Animator on '" + gameObject().path() + "': no integer parameter '" + name + "'");
   else
     integers_[static_cast<std::size_t>(i)] = value;
-  settled_ = nullptr;
+  settled_.reset();
 }
 
 int Animator::GetInteger(const std::string& name) const {
@@ -51,14 +51,14 @@ void Animator::SetTrigger(const std::string& name) {
     Log::error("Animator on '" + gameObject().path() + "': no trigger '" + name + "'");
   else
     triggers_[static_cast<std::size_t>(i)] = 1;
-  settled_ = nullptr;
+  settled_.reset();
 }
 
 void Animator::ResetTrigger(const std::string& name) {
   ensureParameters();
   const int i = data() ? data()->triggerIndex(name) : -1;
   if (i >= 0) triggers_[static_cast<std::size_t>(i)] = 0;
-  settled_ = nullptr;
+  settled_.reset();
 }
 
 const std::string& Animator::currentState() const {
@@ -90,7 +90,7 @@ void Animator::enter(int state) {
   entered_ = true;
   applied_ = -1;
   ++epoch_;
-  settled_ = nullptr;
+  settled_.reset();
 }
 
 bool Animator::holds(const AnimTransition& t) const {
@@ -130,7 +130,7 @@ void Animator::advance(float dt) {
   const AnimationController* c = data();
   if (!c || state_ < 0) return;
   ensureParameters();
-  settled_ = nullptr;
+  settled_.reset();
   // A clip that does not loop and has run its length before this step: its
   // end condition holds from now on and no event of it is due any more.
   const AnimState& before = c->states[static_cast<std::size_t>(state_)];
@@ -150,7 +150,7 @@ void Animator::advance(float dt) {
   // Settled when the next step, with the same parameters, would again take
   // no transition, call no event and find its tracks written at that time.
   if (over && !t && time_ >= s.length && applied_ == static_cast<double>(s.length) && isActiveAndEnabled())
-    settled_ = c;
+    settled_ = controller.data;
 }
 
 bool Animator::fireEvents(const AnimState& s, double from, double to) {

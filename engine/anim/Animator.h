@@ -11,6 +11,7 @@
 // parameter values are kept. A trigger stays set until a transition uses it
 // or ResetTrigger clears it.
 
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -35,7 +36,7 @@ class Animator : public Component {
 
   // One frame of `dt` scaled seconds (the animation module calls it).
   void step(float dt) {
-    if (settled_ && settled_ == data() && dt >= 0)
+    if (settled_ && settled_ == controller.data && dt >= 0)
       time_ += dt;
     else
       advance(dt);
@@ -79,7 +80,8 @@ class Animator : public Component {
   // not loop has run to its end and its tracks were written there, and no
   // transition held after that. Until a parameter changes or a state is
   // entered, a step would find the same and only count time. Null otherwise.
-  const AnimationController* settled_ = nullptr;
+  // Held, not only named: a controller put in its place cannot take its address.
+  std::shared_ptr<const AnimationController> settled_;
 };
 
 }  // namespace tb
