@@ -23,10 +23,27 @@ using UpdateVisitor = void (*)(Component* const* entries, std::size_t count);
 
 // The visitor of a component type T with its own per-frame hook: a direct
 // call, since every component that names T's type was made as a T.
+//
+// Most types have one component in a scene, so most runs are one entry long.
+// The loop and the single call are functions of their own: the loop's
+// registers, kept across a hook inlined into it, cost more than a small hook,
+// and a run of one entry pays none of them.
+namespace detail {
 template <class T>
-void visitUpdates(Component* const* entries, std::size_t count) {
+[[gnu::noinline]] void updateOne(Component* c) {
+  static_cast<T*>(c)->T::update();
+}
+template <class T>
+[[gnu::noinline]] void updateRun(Component* const* entries, std::size_t count) {
   for (std::size_t i = 0; i < count; ++i)
     if (Component* c = entries[i]) static_cast<T*>(c)->T::update();
+}
+}  // namespace detail
+
+template <class T>
+void visitUpdates(Component* const* entries, std::size_t count) {
+  if (count != 1) return detail::updateRun<T>(entries, count);
+  if (Component* c = entries[0]) detail::updateOne<T>(c);
 }
 
 class UpdateList {
