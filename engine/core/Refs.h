@@ -5,6 +5,7 @@
 // component reference is the path of the object that carries it.
 
 #include <cstddef>
+#include <cstdint>
 #include <string>
 
 #include "engine/core/Handle.h"
@@ -17,12 +18,29 @@ class GameObject;
 GameObject* resolveObject(Handle h);
 Component* resolveComponent(Handle h);
 
+namespace detail {
+// Grows whenever what some handle resolves to may change: a slot allocated or
+// released, an object or component marked removed, the current world made or
+// gone. Everything else leaves every answer as it was, so a reference keeps
+// its last one with the count it was found under (main thread only, as the
+// world itself).
+inline std::uint64_t resolveEpoch = 1;
+inline void handlesChanged() { ++resolveEpoch; }
+}  // namespace detail
+
 // What both kinds of reference are: a handle, resolved through the current
-// world on every use. `Self` names the target's lookup (Self::resolve).
+// world when something may have changed the answer since the last use (see
+// detail::resolveEpoch). `Self` names the target's lookup (Self::resolve).
 template <class Self, class Target>
 class HandleRef {
  public:
-  Target* get() const { return Self::resolve(handle_); }
+  Target* get() const {
+    if (seenAt_ != detail::resolveEpoch) {
+      seen_ = Self::resolve(handle_);
+      seenAt_ = detail::resolveEpoch;
+    }
+    return seen_;
+  }
   Target* operator->() const { return get(); }
   explicit operator bool() const { return get() != nullptr; }
   bool isSet() const { return handle_.isSet(); }
@@ -31,8 +49,11 @@ class HandleRef {
   Handle handle() const { return handle_; }
   // For a component reference the caller guarantees that h names the right
   // type (the loader checks it).
-  void setHandle(Handle h) { handle_ = h; }
-  void reset() { handle_ = {}; }
+  void setHandle(Handle h) {
+    handle_ = h;
+    seenAt_ = 0;
+  }
+  void reset() { setHandle({}); }
   friend bool operator==(const Self& a, const Self& b) { return a.handle_ == b.handle_; }
 
  protected:
@@ -41,6 +62,8 @@ class HandleRef {
 
  private:
   Handle handle_;
+  mutable Target* seen_ = nullptr;
+  mutable std::uint64_t seenAt_ = 0;  // 0: never resolved (the count starts at 1)
 };
 
 class ObjectRef : public HandleRef<ObjectRef, GameObject> {

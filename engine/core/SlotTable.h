@@ -37,9 +37,10 @@ class SlotTable {
     return {index, slot.generation};
   }
 
-  // What `h` names now, or null when its slot was released since.
+  // What `h` names now, or null when its slot was released since. Slot 0
+  // holds nothing for good, so the empty handle needs no test of its own.
   Item* find(Handle h) const {
-    if (h.index == 0 || h.index >= slots_.size()) return nullptr;
+    if (h.index >= slots_.size()) return nullptr;
     const Slot& s = slots_[h.index];
     return s.generation == h.generation ? std::to_address(s.item) : nullptr;
   }

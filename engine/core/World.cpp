@@ -27,6 +27,7 @@ World::World()
       updates_([](Component& c) -> std::int32_t& { return c.updateIndex_; }) {
   assert(current_ == nullptr && "one World at a time");
   current_ = this;
+  detail::handlesChanged();
   TypeRegistry::instance().captureClassWide();
 }
 
@@ -34,9 +35,11 @@ World::~World() {
   scheduler_.clear();
   // Tear down without hooks: the app is gone, no game code may run now.
   objects_.forEach([](GameObject& o) { o.removed_ = true; });
+  detail::handlesChanged();
   moduleLookups_.clear();
   modules_.clear();
   current_ = nullptr;
+  detail::handlesChanged();
 }
 
 // ---------------------------------------------------------------- handles
@@ -44,12 +47,14 @@ World::~World() {
 void World::Internals::releaseObjectSlot(GameObject& o) {
   w_.graveyard_.push_back(w_.objects_.release(o.handle_));  // freed at the end of the frame
   ++w_.releases_;
+  detail::handlesChanged();
 }
 
 void World::Internals::releaseComponentSlot(Component& c) {
   if (w_.components_.find(c.handle_) != &c) return;  // released already
   w_.components_.release(c.handle_);
   ++w_.releases_;
+  detail::handlesChanged();
 }
 
 // ---------------------------------------------------------------- modules, posting

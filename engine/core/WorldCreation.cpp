@@ -9,6 +9,7 @@ GameObject& World::Internals::createStaged(std::string name, GameObject* parent)
   auto owned = std::make_unique<GameObject>(w_, std::move(name));
   GameObject& o = *owned;
   o.handle_ = w_.objects_.allocate(std::move(owned));
+  detail::handlesChanged();
   if (parent) {
     o.transform_.setParentLink(parent);
     parent->transform_.children_.push_back(&o);
@@ -21,6 +22,7 @@ Component& World::Internals::addStagedComponent(GameObject& o, const TypeInfo& t
   c->owner_ = &o;
   c->type_ = &type;
   c->handle_ = w_.components_.allocate(c.get());
+  detail::handlesChanged();
   Component& ref = *c;
   o.components_.push_back(std::move(c));
   if (type.has(HookFocus)) w_.focusList_.push_back(ref.handle_);
@@ -75,7 +77,7 @@ void World::Internals::discardStaged(GameObject& root) {
       releaseComponentSlot(*comp);
     }
     o.removed_ = true;
-    releaseObjectSlot(o);
+    releaseObjectSlot(o);  // the release tells references that the answers changed
   };
   if (GameObject* p = root.transform_.parent_) std::erase(p->transform_.children_, &root);
   std::erase(w_.templates_, &root);

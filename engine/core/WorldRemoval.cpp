@@ -44,19 +44,21 @@ void World::Internals::teardown(GameObject& root) {
   };
   collect(root);
   for (GameObject* o : tree) o->removed_ = true;  // handles read empty from here on
+  detail::handlesChanged();
   for (GameObject* o : tree)
     for (auto& c : o->components_) disableComponent(*c);
   for (GameObject* o : tree)
     for (auto& c : o->components_)
       if (c->awoken_ && !c->removed_) {
         c->removed_ = true;
+        detail::handlesChanged();
         c->onDestroy();
       }
   detach(root);
   for (GameObject* o : tree) {
     for (auto& c : o->components_) {
       c->removed_ = true;
-      releaseComponentSlot(*c);
+      releaseComponentSlot(*c);  // which tells references
     }
     if (o != &root) o->transform_.setParentLink(nullptr);
     o->transform_.children_.clear();
@@ -69,6 +71,7 @@ void World::Internals::teardownComponent(Component& c) {
   if (c.removed_) return;
   disableComponent(c);
   c.removed_ = true;
+  detail::handlesChanged();
   if (c.awoken_) c.onDestroy();
   releaseComponentSlot(c);
   // It leaves its object's list at the end of the frame: a loop over that list

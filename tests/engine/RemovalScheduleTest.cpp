@@ -196,5 +196,68 @@ TEST_F(Removal, OperationWithArgumentByName) {
   EXPECT_EQ(a.getComponent<Probe>()->count, 5);
 }
 
+// A reference keeps its last answer until a slot or a removed flag changes:
+// references read every frame must still read empty at the first moment their
+// target is marked removed, in the hooks of the very teardown that removes it.
+class RefWatcher : public Component {
+ public:
+  ObjectRef object;                      // its own object
+  Ref<Probe> probe;                      // the probe before it on its object
+  static std::vector<std::string> seen;  // outlives the watcher
+
+  void update() override { note("update"); }
+  void onDisable() override { note("disable"); }
+  void onDestroy() override { note("destroy"); }
+
+ private:
+  void note(const char* hook) {
+    seen.push_back(std::string(hook) + (object ? " object" : "") + (probe ? " probe" : ""));
+  }
+};
+std::vector<std::string> RefWatcher::seen;
+
+TEST_F(Removal, ReferencesReadBeforeATeardownReadEmptyInItsHooks) {
+  struct Case {
+    const char* name;
+    bool atOnce;
+    Events expected;
+  };
+  const std::vector<Case> cases = {
+      {"atOnce", true, {"update object probe", "disable probe", "destroy"}},
+      {"endOfFrame", false, {"update object probe", "update object probe", "disable probe", "destroy"}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    RefWatcher::seen.clear();
+    GameObject& a = probe("a");
+    auto* w = a.addComponent<RefWatcher>();
+    w->object = ObjectRef(&a);
+    w->probe = Ref<Probe>(a.getComponent<Probe>());
+    tw.frames(1);
+    if (c.atOnce)
+      tw.world().destroyNow(a);
+    else
+      tw.world().destroy(a);
+    tw.frames(1);
+    EXPECT_EQ(RefWatcher::seen, c.expected);
+  }
+  // One handle set to another object, and a new object in a freed slot.
+  GameObject& b = probe("b");
+  GameObject& d = probe("d");
+  ObjectRef ref(&b);
+  EXPECT_EQ(ref.get(), &b);
+  ref.setHandle(d.handle());
+  EXPECT_EQ(ref.get(), &d);
+  tw.world().destroyNow(d);
+  EXPECT_EQ(ref.get(), nullptr);
+  GameObject& e = probe("e");
+  EXPECT_EQ(ref.get(), nullptr);
+  ref = ObjectRef(&e);
+  EXPECT_EQ(ref.get(), &e);
+}
+
 }  // namespace
 }  // namespace tb::test
+
+using tb::test::RefWatcher;
+TB_COMPONENT(RefWatcher) {}
