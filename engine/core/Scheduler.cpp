@@ -52,8 +52,10 @@ bool Scheduler::isInvoking(Handle component, std::string_view operation) const {
 }
 
 void Scheduler::run(World& world) {
-  runCalls(world);
-  runRoutines(world);
+  // Most frames have no call due and no routine running: the phases' own
+  // entries (register saves and all) cost more than these tests.
+  if (!(nextDue_ > world.time().time)) runCalls(world);
+  if (!routines_.empty()) runRoutines(world);
 }
 
 void Scheduler::runCalls(World& world) {

@@ -67,8 +67,7 @@ void UpdateList::visit() {
   joiners_.clear();
 }
 
-void UpdateList::compact() {
-  if (!holes_) return;
+void UpdateList::closeHoles() {
   runs_.clear();
   std::size_t out = 0;
   for (Component* c : entries_)

@@ -61,7 +61,9 @@ class UpdateList {
   // One per-frame hook call for every entry present when the visit starts.
   void visit();
   // Closes the holes, keeping the order.
-  void compact();
+  void compact() {
+    if (holes_) closeHoles();
+  }
 
  private:
   struct Run {
@@ -72,6 +74,7 @@ class UpdateList {
   // Puts c at `index` and extends the last run, or starts one.
   void place(Component& c, std::size_t index);
   void append(Component& c);
+  void closeHoles();
 
   PlaceOf placeOf_;
   std::vector<Component*> entries_;

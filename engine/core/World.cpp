@@ -143,7 +143,9 @@ void World::Internals::frame(float realDelta) {
   run(FrameStep::UiEvents, [&](Module& m) { m.uiEvents(w_); });
   runGuiPass();
   // FrameStep::Starts
-  runStarts();
+  // The steps below that usually have nothing to do are tested here: a call
+  // costs more than the test (each saves its registers before its own).
+  if (!w_.pendingStart_.empty()) runStarts();
   // FrameStep::FixedSteps
   if (time.timeScale > 0) {
     w_.physicsAccumulator_ += time.deltaTime;
@@ -162,8 +164,11 @@ void World::Internals::frame(float realDelta) {
   // FrameStep::Render
   run(FrameStep::Render, [&](Module& m) { m.render(w_); });
   // FrameStep::EndFrame
-  processRemovals();
-  sweepComponents();
+  // The removal queue is entered when an entry is due or a release since the
+  // last sweep may have made one name nothing (processRemovals' own tests).
+  if ((!w_.removals_.empty() && !(w_.nextRemovalDue_ > time.time)) || w_.removalsSweptAt_ != w_.releases_)
+    processRemovals();
+  if (!w_.sweep_.empty()) sweepComponents();
   w_.graveyard_.clear();
   w_.updates_.compact();
   if (w_.hookListsSweptAt_ != w_.releases_) {
