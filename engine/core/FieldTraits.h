@@ -7,6 +7,7 @@
 // web) takes part by declaring
 //   template <class R> static void fields(R& r) { r("unit", &Reward::unit)("amount", &Reward::amount); }
 
+#include <algorithm>
 #include <array>
 #include <cmath>
 #include <cstdint>
@@ -34,17 +35,43 @@ namespace tb {
 // kinds live in separate slot tables, so their handles are mapped apart.
 class RefRemap {
  public:
-  void addObject(Handle from, Handle to) { objects_[from] = to; }
-  void addComponent(Handle from, Handle to) { components_[from] = to; }
-  Handle object(Handle h) const { return find(objects_, h); }
-  Handle component(Handle h) const { return find(components_, h); }
+  void addObject(Handle from, Handle to) { objects_.add(from, to); }
+  void addComponent(Handle from, Handle to) { components_.add(from, to); }
+  Handle object(Handle h) const { return objects_.find(h); }
+  Handle component(Handle h) const { return components_.find(h); }
 
  private:
-  using Map = std::unordered_map<Handle, Handle, HandleHash>;
-  static Handle find(const Map& m, Handle h) {
-    auto it = m.find(h);
-    return it == m.end() ? h : it->second;
-  }
+  // A copy is mostly a few objects and components: their pairs are kept in
+  // the order added and found by a scan, with no node or bucket to allocate
+  // (instantiation runs during play). A larger tree's list is sorted once, at
+  // its first lookup. The latest pair of an original wins, as an assignment.
+  class Map {
+   public:
+    void add(Handle from, Handle to) {
+      if (pairs_.empty()) pairs_.reserve(8);  // one allocation for most copies
+      pairs_.push_back({from, to});
+      sorted_ = false;
+    }
+    Handle find(Handle h) const {
+      if (pairs_.size() <= scanned) {
+        for (auto it = pairs_.rbegin(); it != pairs_.rend(); ++it)
+          if (it->first == h) return it->second;
+        return h;
+      }
+      if (!sorted_) {
+        std::stable_sort(pairs_.begin(), pairs_.end(), [](const Pair& a, const Pair& b) { return a.first < b.first; });
+        sorted_ = true;
+      }
+      auto it = std::upper_bound(pairs_.begin(), pairs_.end(), h, [](Handle k, const Pair& p) { return k < p.first; });
+      return it != pairs_.begin() && (it - 1)->first == h ? (it - 1)->second : h;
+    }
+
+   private:
+    using Pair = std::pair<Handle, Handle>;
+    static constexpr std::size_t scanned = 32;
+    mutable std::vector<Pair> pairs_;
+    mutable bool sorted_ = true;
+  };
   Map objects_;
   Map components_;
 };

@@ -47,6 +47,41 @@ TEST(Copy, FieldsCopiedWorkingFieldsFreshReferencesRemapped) {
   EXPECT_EQ(rootProbe->target.get(), original.child(0));
 }
 
+// The copy's map from originals to copies is scanned for a small tree and
+// sorted for a large one: both must send every reference inside the tree to
+// its copy and leave one outside it alone.
+TEST(Copy, ReferencesRemappedInSmallAndLargeTrees) {
+  for (int children : {2, 40}) {
+    SCOPED_TRACE(children);
+    TestWorld tw;
+    GameObject& outside = tw.build(R"({"name": "Outside", "components": [{"type": "Probe"}]})");
+    GameObject& original = tw.build(R"({"name": "Root", "components": [{"type": "Probe"}]})");
+    for (int i = 0; i < children; ++i) {
+      GameObject& c = tw.world().createObject(std::to_string(i), &original);
+      c.addComponent<Probe>();
+    }
+    // Each child names the next one (the last names the root) and the outside probe.
+    for (int i = 0; i < children; ++i) {
+      auto* p = original.child(static_cast<std::size_t>(i))->getComponent<Probe>();
+      GameObject* next = i + 1 < children ? original.child(static_cast<std::size_t>(i + 1)) : &original;
+      p->target = ObjectRef(next);
+      p->peer = Ref<Probe>(outside.getComponent<Probe>());
+      p->list = {ObjectRef(&outside), ObjectRef(next)};
+    }
+    GameObject* copy = tw.world().instantiate(original, {0, 0, 0});
+    ASSERT_NE(copy, nullptr);
+    ASSERT_EQ(copy->childCount(), static_cast<std::size_t>(children));
+    for (int i = 0; i < children; ++i) {
+      auto* p = copy->child(static_cast<std::size_t>(i))->getComponent<Probe>();
+      GameObject* next = i + 1 < children ? copy->child(static_cast<std::size_t>(i + 1)) : copy;
+      EXPECT_EQ(p->target.get(), next) << i;
+      EXPECT_EQ(p->peer.get(), outside.getComponent<Probe>()) << i;
+      EXPECT_EQ(p->list[0].get(), &outside) << i;
+      EXPECT_EQ(p->list[1].get(), next) << i;
+    }
+  }
+}
+
 TEST(Copy, TemplateCopiesUnderParent) {
   TestWorld tw;
   std::string error;
