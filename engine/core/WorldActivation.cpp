@@ -42,7 +42,10 @@ void World::Internals::runActivationHooks(GameObject& o) {
 }
 
 void World::Internals::refreshActive(GameObject& o, bool parentActive) {
-  refreshActive(std::vector<GameObject*>{&o}, {parentActive});
+  // The list version's steps for one root, without making the two lists.
+  std::vector<GameObject*> changed;
+  markActive(o, parentActive, changed);
+  for (GameObject* c : changed) runActivationHooks(*c);
 }
 
 void World::Internals::refreshActive(const std::vector<GameObject*>& roots, const std::vector<bool>& parentActive) {
