@@ -17,6 +17,9 @@ GameObject* World::Internals::copyTree(const GameObject& src, GameObject* parent
   o.transform_.localScale_ = src.transform_.localScale_;
   o.transform_.touch();
   remap.addObject(src.handle_, o.handle_);
+  // The copy's lists take their final size at once, not by doubling.
+  o.components_.reserve(src.components_.size());
+  o.transform_.children_.reserve(src.transform_.children_.size());
   for (const auto& sc : src.components_) {
     if (sc->removed_) continue;
     Component& c = addStagedComponent(o, *sc->type_);
@@ -35,6 +38,7 @@ GameObject* World::instantiate(const GameObject& original, Vec3 position, GameOb
   if (parent && parent->removed_) parent = nullptr;  // a removed parent is freed at the end of the frame
   RefRemap remap;
   std::vector<std::pair<const Component*, Component*>> pairs;
+  pairs.reserve(16);  // one allocation for most copies
   Internals in(*this);
   GameObject* copy = in.copyTree(original, nullptr, remap, pairs);
   for (auto& [from, to] : pairs)

@@ -56,17 +56,28 @@ Component& World::Internals::addComponent(GameObject& o, const TypeInfo& type) {
 }
 
 void World::Internals::activateStaged(const std::vector<GameObject*>& roots) {
-  std::function<void(GameObject&)> unstage = [&](GameObject& o) {
+  auto unstage = [](auto& self, GameObject& o) -> void {
     o.staged_ = false;
-    for (GameObject* c : o.transform_.children_) unstage(*c);
+    for (GameObject* c : o.transform_.children_) self(self, *c);
   };
-  std::vector<bool> parentActive;
-  for (GameObject* root : roots) {
-    unstage(*root);
-    if (!root->transform_.parent_) w_.roots_.push_back(root);
-    parentActive.push_back(root->transform_.parent_ ? root->transform_.parent_->activeInHierarchy_ : true);
+  auto parentActive = [](const GameObject& root) {
+    return root.transform_.parent_ ? root.transform_.parent_->activeInHierarchy_ : true;
+  };
+  if (roots.size() == 1) {  // a copy: the one-root steps, without the lists
+    GameObject& root = *roots.front();
+    unstage(unstage, root);
+    if (!root.transform_.parent_) w_.roots_.push_back(&root);
+    refreshActive(root, parentActive(root));
+    return;
   }
-  refreshActive(roots, parentActive);
+  std::vector<bool> flags;
+  flags.reserve(roots.size());
+  for (GameObject* root : roots) {
+    unstage(unstage, *root);
+    if (!root->transform_.parent_) w_.roots_.push_back(root);
+    flags.push_back(parentActive(*root));
+  }
+  refreshActive(roots, flags);
 }
 
 void World::Internals::discardStaged(GameObject& root) {
