@@ -65,9 +65,7 @@ void Transform::setLocalScale(Vec3 s) {
 
 glm::mat4 Transform::localToWorld() const { return world().matrix; }
 
-Vec3 Transform::position() const {
-  return parent_ ? parent_->transform().transformPoint(localPosition_) : localPosition_;
-}
+Vec3 Transform::positionUnderParent() const { return parent_->transform().transformPoint(localPosition_); }
 
 void Transform::setPosition(Vec3 world) {
   setLocalPosition(parent_ ? parent_->transform().inverseTransformPoint(world) : world);
@@ -76,8 +74,7 @@ void Transform::setPosition(Vec3 world) {
 // A stale pose is not made whole for its rotation or scale alone: a body's
 // pose is read once a physics step and written again after it, so the matrix
 // would go unused. The chain of products is world()'s own, to the bit.
-Quat Transform::rotation() const {
-  if (!parent_) return localRotation_;
+Quat Transform::rotationUnderParent() const {
   return worldPoseKept() ? world_.rotation : parent_->transform().rotation() * localRotation_;
 }
 
@@ -85,8 +82,7 @@ void Transform::setRotation(Quat world) {
   setLocalRotation(parent_ ? glm::inverse(parent_->transform().rotation()) * world : world);
 }
 
-Vec3 Transform::lossyScale() const {
-  if (!parent_) return localScale_;
+Vec3 Transform::lossyScaleUnderParent() const {
   return worldPoseKept() ? world_.scale : parent_->transform().lossyScale() * localScale_;
 }
 
@@ -116,7 +112,7 @@ bool Transform::isChildOf(const Transform& ancestor) const {
   return false;
 }
 
-std::uint64_t Transform::worldStamp() const {
+std::uint64_t Transform::worldStampUnderParent() const {
   std::uint64_t s = stamp_;
   for (const Transform* t = parent(); t; t = t->parent()) s = std::max(s, t->stamp_);
   return s;

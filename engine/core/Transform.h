@@ -33,13 +33,15 @@ class Transform {
   Vec3 localScale() const { return localScale_; }
   void setLocalScale(Vec3 s);
 
-  Vec3 position() const;
+  // A root's world pose is its local one: the reads below answer it inline
+  // (physics reads every body's pose at every step).
+  Vec3 position() const { return parent_ ? positionUnderParent() : localPosition_; }
   void setPosition(Vec3 world);
-  Quat rotation() const;
+  Quat rotation() const { return parent_ ? rotationUnderParent() : localRotation_; }
   void setRotation(Quat world);
   Vec3 eulerAngles() const { return eulerOf(rotation()); }
   void setEulerAngles(Vec3 degrees) { setRotation(quatFromEuler(degrees)); }
-  Vec3 lossyScale() const;
+  Vec3 lossyScale() const { return parent_ ? lossyScaleUnderParent() : localScale_; }
   glm::mat4 localToWorld() const;
   Vec3 transformPoint(Vec3 local) const;
   Vec3 inverseTransformPoint(Vec3 world) const;
@@ -66,7 +68,7 @@ class Transform {
   std::uint64_t stamp() const { return stamp_; }
   // The newest stamp of this transform and its ancestors: a world pose can
   // only have changed when this has grown.
-  std::uint64_t worldStamp() const;
+  std::uint64_t worldStamp() const { return parent_ ? worldStampUnderParent() : stamp_; }
   // Grows at every change of any object's parent: while it holds, every
   // object's ancestors (and so its depth) are those seen before.
   static std::uint64_t hierarchyEpoch();
@@ -85,6 +87,11 @@ class Transform {
     Vec3 scale{1, 1, 1};
   };
   const WorldPose& world() const;
+  // The reads above for a transform with a parent.
+  Vec3 positionUnderParent() const;
+  Quat rotationUnderParent() const;
+  Vec3 lossyScaleUnderParent() const;
+  std::uint64_t worldStampUnderParent() const;
   // The kept world pose is up to date.
   bool worldPoseKept() const;
 
