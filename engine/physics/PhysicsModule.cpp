@@ -242,7 +242,6 @@ void PhysicsModule::applyMass(Rigidbody2D& rb) {
 }
 
 void PhysicsModule::syncBodies(float dt) {
-  const std::uint64_t epoch = Transform::hierarchyEpoch();
   for (Rigidbody2D* rb : bodies_) {
     b2Body* b = rb->body_;
     if (rb->bodyType != rb->appliedType_) {
@@ -282,14 +281,7 @@ void PhysicsModule::syncBodies(float dt) {
     if (rb->mass != rb->appliedMass_) rb->massDirty_ = true;
 
     const Transform& t = rb->transform();
-    // A root's world pose is its local one: read as such, without the walks
-    // up the parents (the answer is known while no object changed parents).
-    if (rb->rootEpoch_ != epoch) {
-      rb->rootEpoch_ = epoch;
-      rb->root_ = !t.parent();
-    }
-    const bool root = rb->root_;
-    const std::uint64_t ws = root ? t.stamp() : t.worldStamp();
+    const std::uint64_t ws = t.worldStamp();
     if (ws == rb->worldStamp_) {
       if (rb->driven_) {
         b->SetLinearVelocity(toB2(rb->kinematicVelocity_));
@@ -299,10 +291,10 @@ void PhysicsModule::syncBodies(float dt) {
       continue;
     }
     rb->poseWritten_ = false;
-    const Vec3 p = root ? t.localPosition() : t.position();
-    const float angle = angleOf(root ? t.localRotation() : t.rotation());
+    const Vec3 p = t.position();
+    const float angle = angleOf(t);
     rb->z_ = p.z;
-    const Vec3 s = root ? t.localScale() : t.lossyScale();
+    const Vec3 s = t.lossyScale();
     if (Vec2(s.x, s.y) != rb->scale_) {
       rb->scale_ = {s.x, s.y};
       for (Collider2D* c : rb->colliders_) c->reshape_ = true;

@@ -82,9 +82,6 @@ class Rigidbody2D : public Component {
   // Transform stamps seen at the last sync or write-back.
   std::uint64_t ownStamp_ = 0;
   std::uint64_t worldStamp_ = 0;
-  // Whether the object had no parent, as of the hierarchy epoch rootEpoch_.
-  std::uint64_t rootEpoch_ = 0;
-  bool root_ = false;
   Vec2 scale_{1, 1};
   float z_ = 0;              // world z, kept through write-backs
   bool forceWrite_ = false;  // the transform moved with a parent: put it back
