@@ -1,6 +1,7 @@
 #include "engine/gfx/RenderSettings.h"
 
 #include <algorithm>
+#include <limits>
 #include <utility>
 
 #include "engine/core/LoadContext.h"
@@ -36,7 +37,11 @@ constexpr int mostWorkers = 16;
 }  // namespace
 
 std::size_t RenderSettings::textureCacheBytes() const {
-  return static_cast<std::size_t>(std::clamp(textureCacheMB, 0.0, mostMB) * 1024 * 1024);
+  const double bytes = std::clamp(textureCacheMB, 0.0, mostMB) * 1024 * 1024;
+  // A 32-bit size (the web build's) holds one byte less than the largest
+  // budget: the budget stops there rather than at a cast out of range.
+  constexpr std::size_t largest = std::numeric_limits<std::size_t>::max();
+  return bytes >= static_cast<double>(largest) ? largest : static_cast<std::size_t>(bytes);
 }
 
 int RenderSettings::workers() const {

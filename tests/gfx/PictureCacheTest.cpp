@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 #include <memory>
 #include <set>
 #include <string>
@@ -16,6 +17,7 @@
 #include "engine/core/WorldInternals.h"
 #include "engine/gfx/PictureCache.h"
 #include "engine/gfx/RenderModule.h"
+#include "engine/gfx/RenderSettings.h"
 #include "engine/gfx/RenderStats.h"
 #include "engine/gfx/RenderTarget.h"
 #include "engine/io/Json.h"
@@ -195,6 +197,17 @@ TEST_F(Pictures, TheBudgetLetsTheLeastRecentlyDrawnGoAndTheirIdsServeAgain) {
   EXPECT_EQ(target->cacheSizes().pictures, 3u);
   EXPECT_EQ(target->cacheSizes().pictureBytes, 3 * one);
   EXPECT_EQ(target->cacheSizes().textureSlots, slots);
+}
+
+TEST(RenderSettingsBudget, MegabytesBecomeBytesUpToTheLargestSizeTheBuildHolds) {
+  // 4096 MB is 2^32 bytes: one more than a 32-bit size holds (the web build's).
+  const double most = static_cast<double>(std::numeric_limits<std::size_t>::max());
+  for (double mb : {0.01, 16.0, 4095.0, 4096.0, 5000.0}) {
+    RenderSettings s;
+    s.textureCacheMB = mb;
+    const double expected = std::min(std::min(mb, 4096.0) * 1024 * 1024, most);
+    EXPECT_EQ(static_cast<double>(s.textureCacheBytes()), std::floor(expected)) << mb << " MB";
+  }
 }
 
 TEST_F(Pictures, WhatTheFrameDrawsIsKeptOverTheBudgetUntilTheFrameIsIssued) {
