@@ -7,12 +7,18 @@ namespace tb {
 
 Quat quatFromEuler(Vec3 degrees) {
   Vec3 r = glm::radians(degrees);
+  // A turn about z alone (x and y +0, the 2D game's every turn). The general
+  // product qy * qx * qz is then (1, +0, +0, +0) * (c, s*0, s*0, s), whose
+  // terms are exact: w = c - zeros is c (cosf of a finite float is never 0),
+  // x and y are sums of zeros of which one has the sign of s and a later one
+  // the opposite, so +0, and z = s + zeros of the signs of c (> 0 when s is
+  // a zero) and s, which is s + 0.0f. A non-finite angle takes the product.
+  if (r.x == 0 && r.y == 0 && !std::signbit(r.x) && !std::signbit(r.y) && std::isfinite(r.z)) {
+    const float half = r.z * 0.5f;
+    const float s = std::sin(half), c = std::cos(half);
+    if (c != 0) return Quat(c, Vec3(0.0f, 0.0f, s + 0.0f));
+  }
   Quat qz = glm::angleAxis(r.z, Vec3(0, 0, 1));
-  // A turn about z alone (x and y +0, the 2D game's every turn): qy * qx is
-  // then the same value every time, made once by the same operations, so the
-  // result is the same to the bit.
-  static const Quat noTilt = glm::angleAxis(0.0f, Vec3(0, 1, 0)) * glm::angleAxis(0.0f, Vec3(1, 0, 0));
-  if (r.x == 0 && r.y == 0 && !std::signbit(r.x) && !std::signbit(r.y)) return noTilt * qz;
   Quat qx = glm::angleAxis(r.x, Vec3(1, 0, 0));
   Quat qy = glm::angleAxis(r.y, Vec3(0, 1, 0));
   return qy * qx * qz;

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <bit>
+#include <cmath>
 #include <cstdint>
 #include <set>
 
@@ -68,14 +69,26 @@ TEST(MathHelpers, AZOnlyTurnIsTheGeneralProductToTheBit) {
     const Vec3 r = glm::radians(degrees);
     return glm::angleAxis(r.y, Vec3(0, 1, 0)) * glm::angleAxis(r.x, Vec3(1, 0, 0)) * glm::angleAxis(r.z, Vec3(0, 0, 1));
   };
-  for (Vec3 d : {Vec3(0, 0, 0), Vec3(0, 0, 1.5f), Vec3(0, 0, -3.25f), Vec3(0, 0, 179.9f), Vec3(0, 0, -720.1f),
-                 Vec3(-0.0f, 0, 7), Vec3(0, -0.0f, -7), Vec3(1e-30f, 0, 5), Vec3(20, 30, 40)}) {
+  auto expectSameBits = [&](Vec3 d) {
     const Quat a = quatFromEuler(d), b = general(d);
     for (int i = 0; i < 4; ++i) {
-      EXPECT_EQ(std::bit_cast<std::uint32_t>(a[i]), std::bit_cast<std::uint32_t>(b[i]))
+      // Both NaN (a non-finite angle) counts as the same: the product's NaNs
+      // are what either path gives.
+      if (std::isnan(a[i]) && std::isnan(b[i])) continue;
+      ASSERT_EQ(std::bit_cast<std::uint32_t>(a[i]), std::bit_cast<std::uint32_t>(b[i]))
           << d.x << " " << d.y << " " << d.z << " component " << i;
     }
-  }
+  };
+  for (Vec3 d : {Vec3(0, 0, 0), Vec3(0, 0, -0.0f), Vec3(0, 0, 1.5f), Vec3(0, 0, -3.25f), Vec3(0, 0, 179.9f),
+                 Vec3(0, 0, 180), Vec3(0, 0, -180), Vec3(0, 0, 360), Vec3(0, 0, -720.1f), Vec3(0, 0, 1e-45f),
+                 Vec3(0, 0, -1e-45f), Vec3(0, 0, 3e38f), Vec3(0, 0, INFINITY), Vec3(0, 0, NAN), Vec3(-0.0f, 0, 7),
+                 Vec3(0, -0.0f, -7), Vec3(1e-30f, 0, 5), Vec3(20, 30, 40)})
+    expectSameBits(d);
+  // Every sign and magnitude of z, spread over all float bit patterns.
+  for (std::uint64_t bits = 0; bits <= 0xffffffffu; bits += 40'009)
+    expectSameBits(Vec3(0, 0, std::bit_cast<float>(static_cast<std::uint32_t>(bits))));
+  // The turns a game makes: a hundredth of a degree apart over two turns either way.
+  for (int i = -72'000; i <= 72'000; ++i) expectSameBits(Vec3(0, 0, static_cast<float>(i) * 0.01f));
 }
 
 TEST(DateTimes, ParseAndRoundTrip) {
