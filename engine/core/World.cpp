@@ -36,7 +36,7 @@ World::~World() {
   // Tear down without hooks: the app is gone, no game code may run now.
   objects_.forEach([](GameObject& o) { o.removed_ = true; });
   detail::handlesChanged();
-  moduleLookups_.clear();
+  moduleSlots_.clear();
   modules_.clear();
   current_ = nullptr;
   detail::handlesChanged();
@@ -60,9 +60,18 @@ void World::Internals::releaseComponentSlot(Component& c) {
 // ---------------------------------------------------------------- modules, posting
 
 void World::addModule(std::unique_ptr<Module> module) {
-  moduleLookups_.clear();
-  for (auto& list : stepModules_) list.push_back(module.get());
+  moduleSlots_.clear();
+  for (auto& list : stepModules_) list.modules.push_back(module.get());
   modules_.push_back(std::move(module));
+}
+
+void* World::learnModule(std::size_t slot, void* (*cast)(Module&)) const {
+  void* found = nullptr;
+  for (const auto& m : modules_)
+    if ((found = cast(*m))) break;
+  if (slot >= moduleSlots_.size()) moduleSlots_.resize(slot + 1);
+  moduleSlots_[slot] = {found, true};
+  return found;
 }
 
 void World::Internals::forEachModule(const std::function<void(Module&)>& step) {
@@ -89,17 +98,21 @@ void World::post(std::function<void()> work) {
 namespace {
 // Calls `call` on every module of `step`'s list, by index: a call may add a
 // module, which joins at the end and is called in this step too. A module
-// whose call reached the base's empty hook leaves the list.
+// whose call reached the base's empty hook leaves the list; one that stayed
+// through a call overrides the step, so its later calls skip that test.
 template <class Call>
-void runStep(std::vector<Module*>& list, FrameStep step, Call&& call) {
-  for (std::size_t i = 0; i < list.size();) {
-    Module& m = *list[i];
+void runStep(std::vector<Module*>& modules, std::size_t& settled, FrameStep step, Call&& call) {
+  std::size_t i = 0;
+  for (; i < settled; ++i) call(*modules[i]);
+  while (i < modules.size()) {
+    Module& m = *modules[i];
     call(m);
     if (m.leaves(step))
-      list.erase(list.begin() + static_cast<std::ptrdiff_t>(i));
+      modules.erase(modules.begin() + static_cast<std::ptrdiff_t>(i));
     else
       ++i;
   }
+  settled = modules.size();
 }
 }  // namespace
 
@@ -112,13 +125,30 @@ void World::Internals::dispatchFocus(bool gained) {
 
 void World::Internals::runGuiPass() {
   w_.debugGui_.begin(w_.input_);
-  // By index over the entries present now: hooks may add to the list.
-  for (std::size_t i = 0, n = w_.guiList_.size(); i < n; ++i)
+  // By index over the entries present now: hooks may add to the list. The
+  // list only grows with a new slot and only loses entries after a release,
+  // both of which move the resolve epoch, so an answer kept under the current
+  // epoch is the lookup's; a hook that moves it sends the rest to the lookup.
+  const std::size_t n = w_.guiList_.size();
+  if (n == 0) return;
+  const std::uint64_t epoch = detail::resolveEpoch;
+  if (w_.guiSeenAt_ != epoch || w_.guiSeen_.size() != n) {
+    w_.guiSeen_.resize(n);
+    for (std::size_t i = 0; i < n; ++i) w_.guiSeen_[i] = w_.component(w_.guiList_[i]);
+    w_.guiSeenAt_ = epoch;
+  }
+  std::size_t i = 0;
+  for (; i < n && detail::resolveEpoch == epoch; ++i)
+    if (Component* c = w_.guiSeen_[i]; c && c->live_) c->onGui();
+  for (; i < n; ++i)
     if (Component* c = w_.component(w_.guiList_[i]); c && c->live_) c->onGui();
 }
 
 void World::Internals::frame(float realDelta) {
-  auto run = [&](FrameStep step, auto&& call) { runStep(w_.stepModules_[static_cast<std::size_t>(step)], step, call); };
+  auto run = [&](FrameStep step, auto&& call) {
+    auto& list = w_.stepModules_[static_cast<std::size_t>(step)];
+    runStep(list.modules, list.settled, step, call);
+  };
   Time& time = w_.time_;
   time.advance(realDelta);
   w_.clock_.advance(time.unscaledDeltaTime);

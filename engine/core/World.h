@@ -34,6 +34,17 @@
 
 namespace tb {
 
+namespace detail {
+inline std::atomic<std::size_t> moduleSlots{0};
+// A small number of its own for each module type that World::findModule is
+// asked for, given at the first question.
+template <class M>
+std::size_t moduleSlot() {
+  static const std::size_t slot = moduleSlots.fetch_add(1, std::memory_order_relaxed);
+  return slot;
+}
+}  // namespace detail
+
 class World {
  public:
   World();
@@ -140,27 +151,20 @@ class World {
   int sceneIndex() const { return sceneIndex_; }
 
   // ---- modules
-  // The first module that is an M, or null. The answer is kept by type until
-  // a module is added (the library's cast compares type names at every miss).
+  // The first module that is an M, or null. The answer is kept in M's slot
+  // (detail::moduleSlot) until a module is added: most callers ask every frame,
+  // and the library's cast compares type names at every miss.
   template <class M>
   M* findModule() const {
-    const std::type_info* key = &typeid(M);
-    for (const auto& [type, module] : moduleLookups_)
-      if (type == key) return static_cast<M*>(module);
-    M* found = nullptr;
-    for (const auto& m : modules_)
-      if ((found = dynamic_cast<M*>(m.get()))) break;
-    moduleLookups_.emplace_back(key, static_cast<void*>(found));
-    return found;
+    const std::size_t slot = detail::moduleSlot<M>();
+    if (slot < moduleSlots_.size() && moduleSlots_[slot].known) return static_cast<M*>(moduleSlots_[slot].module);
+    return static_cast<M*>(learnModule(slot, [](Module& m) -> void* { return dynamic_cast<M*>(&m); }));
   }
   // The module of type M, created on first use.
   template <class M>
   M& module() {
     if (M* m = findModule<M>()) return *m;
-    auto owned = std::make_unique<M>();
-    M& ref = *owned;
-    addModule(std::move(owned));
-    return ref;
+    return addNewModule<M>();
   }
 
   // A PNG of the latest frame. Without a renderer this logs why and returns false.
@@ -184,6 +188,17 @@ class World {
   using ScreenCapture = std::function<bool(const std::string& pngFile)>;
 
   void addModule(std::unique_ptr<Module> module);
+  // module()'s first use, kept out of the callers' every-frame path.
+  template <class M>
+  [[gnu::noinline]] M& addNewModule() {
+    auto owned = std::make_unique<M>();
+    M& ref = *owned;
+    addModule(std::move(owned));
+    return ref;
+  }
+  // findModule's first question for a slot, out of line: `cast` is the
+  // slot's type's dynamic_cast (null when the module is not one).
+  void* learnModule(std::size_t slot, void* (*cast)(Module&)) const;
   static inline World* current_ = nullptr;
   template <class F>
   static bool visitActiveTree(GameObject& o, F& visit) {
@@ -219,6 +234,10 @@ class World {
   std::vector<Handle> pendingStart_;
   std::vector<Handle> focusList_;
   std::vector<Handle> guiList_;
+  // guiList_'s components as found at resolve epoch guiSeenAt_ (null: gone),
+  // so that a frame that changed no handle does not look them up again.
+  std::vector<Component*> guiSeen_;
+  std::uint64_t guiSeenAt_ = 0;
   std::vector<PendingRemoval> removals_;
   // No entry of removals_ is due before this: most frames only wait.
   double nextRemovalDue_ = std::numeric_limits<double>::infinity();
@@ -235,9 +254,20 @@ class World {
   float physicsAccumulator_ = 0;
 
   std::vector<std::unique_ptr<Module>> modules_;
-  mutable std::vector<std::pair<const std::type_info*, void*>> moduleLookups_;  // of findModule, by type
-  // By FrameStep: the modules still called in that step, in module order.
-  using StepModules = std::array<std::vector<Module*>, static_cast<std::size_t>(FrameStep::EndFrame) + 1>;
+  struct ModuleSlot {
+    void* module = nullptr;  // findModule's answer for the slot's type, when known
+    bool known = false;
+  };
+  mutable std::vector<ModuleSlot> moduleSlots_;  // by detail::moduleSlot
+  // The modules still called in one step, in module order. The first
+  // `settled` have been called in it and stayed: they override the step, and
+  // are called without the test whether they leave it.
+  struct StepList {
+    std::vector<Module*> modules;
+    std::size_t settled = 0;
+  };
+  // By FrameStep.
+  using StepModules = std::array<StepList, static_cast<std::size_t>(FrameStep::EndFrame) + 1>;
   StepModules stepModules_;
   ScreenCapture capture_;
   std::mutex postMutex_;
