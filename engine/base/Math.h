@@ -2,10 +2,21 @@
 // Vector types and the small numeric helpers game code shares.
 
 #define GLM_ENABLE_EXPERIMENTAL
+#include <cstdint>
+#include <cstring>
 #include <glm/glm.hpp>
 #include <glm/gtc/quaternion.hpp>
 
 namespace tb {
+
+// A float's bits, to tell values apart exactly (-0 from +0, one NaN from
+// another). memcpy, not std::bit_cast: the web build's standard library has
+// no bit_cast.
+inline std::uint32_t floatBits(float f) {
+  std::uint32_t bits;
+  std::memcpy(&bits, &f, sizeof bits);
+  return bits;
+}
 
 using Vec2 = glm::vec2;
 using Vec3 = glm::vec3;

@@ -1,6 +1,9 @@
 #include "game/ads/DailyRewardsCore.h"
 
+#include <cstdint>
+
 #include "engine/base/Log.h"
+#include "engine/base/Math.h"
 #include "engine/services/WebRequest.h"
 #include "game/ads/ClockSettings.h"
 
@@ -63,7 +66,14 @@ bool DailyRewardsCoreBase::fetched(std::string& error) {
 
 bool DailyRewardsCoreBase::advanceNow() {
   if (!isInitialized) return false;
-  now = now + TimeSpan::fromSeconds(world().time().unscaledDeltaTime);
+  const float seconds = world().time().unscaledDeltaTime;
+  const auto bits = floatBits(seconds);
+  if (bits != frameSpanOf_ || !frameSpanKnown_) {
+    frameSpan_ = TimeSpan::fromSeconds(seconds);
+    frameSpanOf_ = bits;
+    frameSpanKnown_ = true;
+  }
+  now = now + frameSpan_;
   return true;
 }
 

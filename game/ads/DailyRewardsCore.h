@@ -11,6 +11,7 @@
 //
 // Times are UTC DateTimes; the device's time zone only shows in the log line.
 
+#include <cstdint>
 #include <memory>
 #include <string>
 
@@ -53,6 +54,8 @@ class DailyRewardsCoreBase : public Component {
   Routine InitializeDate();
   // Advances `now` by this frame's real time; false while not initialised.
   bool advanceNow();
+  // The span advanceNow() last added: this frame's real time as a TimeSpan.
+  TimeSpan frameSpan() const { return frameSpan_; }
   // A saved date-time text of `key`: false (logged once per timer) when it is
   // not in the round-trip form or lies after `now`, so that a corrupt or
   // tampered value is treated as absent and never becomes a wrong start.
@@ -65,6 +68,11 @@ class DailyRewardsCoreBase : public Component {
 
   std::unique_ptr<WebRequest> request_;
   bool warnedSaved_ = false;
+  // The frame time frameSpan_ was made from, by its bits: frames mostly last
+  // the same, and the same float gives the same span.
+  std::uint32_t frameSpanOf_ = 0;
+  bool frameSpanKnown_ = false;
+  TimeSpan frameSpan_;
 };
 
 template <class C>
@@ -94,14 +102,7 @@ class DailyRewardsCore : public DailyRewardsCoreBase {
   // new object carrying a new T.
   static T* instance() {
     if (T* t = _instance.get()) return t;
-    World* w = World::current();
-    if (!w) return nullptr;
-    if (T* found = w->findObjectOfType<T>()) {
-      _instance = found;
-      return found;
-    }
-    GameObject& o = w->createObject(typeOf<T>().name);
-    return o.addComponent<T>();  // its creation hook registers it
+    return registerInstance();
   }
 
   // Single-instance rule: the first survives scene loads; a later copy's
@@ -118,6 +119,19 @@ class DailyRewardsCore : public DailyRewardsCoreBase {
   // For a live timer (its start and per-frame hooks): the handles compare
   // equal exactly when the registered instance is this one, without a lookup.
   bool isInstance() const { return _instance.handle() == handle(); }
+
+ private:
+  // instance() without a registered one, out of the panels' every-frame path.
+  [[gnu::noinline]] static T* registerInstance() {
+    World* w = World::current();
+    if (!w) return nullptr;
+    if (T* found = w->findObjectOfType<T>()) {
+      _instance = found;
+      return found;
+    }
+    GameObject& o = w->createObject(typeOf<T>().name);
+    return o.addComponent<T>();  // its creation hook registers it
+  }
 };
 
 }  // namespace tb

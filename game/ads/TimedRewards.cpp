@@ -44,7 +44,7 @@ Routine TimedRewards::Initialize() {
 
 void TimedRewards::update() {
   if (!isInstance() || !advanceNow() || canClaim) return;
-  timer = timer - TimeSpan::fromSeconds(world().time().unscaledDeltaTime);
+  timer = timer - frameSpan();
   if (timer.totalSeconds() <= 0) {
     canClaim = true;
     onCanClaim.raise();

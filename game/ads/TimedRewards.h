@@ -12,6 +12,7 @@
 #include <cstdint>
 #include <vector>
 
+#include "engine/base/Math.h"
 #include "game/ads/DailyRewardsCore.h"
 #include "game/ads/Reward.h"
 
@@ -41,7 +42,17 @@ class TimedRewards : public DailyRewardsCore<TimedRewards> {
 
  private:
   Routine Initialize();
-  TimeSpan fullLength() const { return TimeSpan::fromSeconds(maxTime); }
+  // maxTime as a span, made again only when maxTime's bits change (it is
+  // read every frame).
+  TimeSpan fullLength() const {
+    const auto bits = floatBits(maxTime);
+    if (bits != fullLengthOf_ || !fullLengthKnown_) {
+      fullLength_ = TimeSpan::fromSeconds(maxTime);
+      fullLengthOf_ = bits;
+      fullLengthKnown_ = true;
+    }
+    return fullLength_;
+  }
   void saveStart();
   // The start saveStart() wrote last, its text, and the store's revision
   // when it last wrote or found it there.
@@ -49,6 +60,9 @@ class TimedRewards : public DailyRewardsCore<TimedRewards> {
   RoundTripText savedStartText_{};
   bool savedStartKnown_ = false;
   std::uint64_t savedRevision_ = 0;
+  mutable TimeSpan fullLength_;
+  mutable std::uint32_t fullLengthOf_ = 0;
+  mutable bool fullLengthKnown_ = false;
 };
 
 }  // namespace tb
