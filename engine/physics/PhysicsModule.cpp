@@ -5,10 +5,10 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
-#include <cstring>
 #include <glm/gtc/matrix_inverse.hpp>
 
 #include "engine/base/Log.h"
+#include "engine/base/Math.h"
 #include "engine/core/World.h"
 #include "engine/physics/Box2DMath.h"
 #include "engine/physics/Collider2D.h"
@@ -40,14 +40,8 @@ Rigidbody2D* nearestBody(const GameObject& from) {
   return nullptr;
 }
 
-// Equal to the bit: a pose of -0 is written as such. (memcpy, not
-// std::bit_cast: the web build's standard library has no bit_cast.)
-bool sameBits(float a, float b) {
-  std::uint32_t x, y;
-  std::memcpy(&x, &a, sizeof x);
-  std::memcpy(&y, &b, sizeof y);
-  return x == y;
-}
+// Equal to the bit: a pose of -0 is written as such.
+bool sameBits(float a, float b) { return floatBits(a) == floatBits(b); }
 
 bool sameBits(Quat a, Quat b) {
   return sameBits(a.x, b.x) && sameBits(a.y, b.y) && sameBits(a.z, b.z) && sameBits(a.w, b.w);
