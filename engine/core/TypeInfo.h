@@ -93,6 +93,11 @@ struct TypeInfo {
   // The per-frame visit of a run of this type (UpdateList.h); empty for a
   // type without the hook.
   UpdateVisitor updateVisitor = nullptr;
+  // Where the type's per-frame hooks run among the others': a lower order
+  // runs first, and components of one order run in the order they joined.
+  // Most types keep 0; a type that acts on what the others raised during the
+  // frame runs after them.
+  int updateOrder = 0;
 
   const FieldInfo* findField(std::string_view n) const;
   const OpInfo* findOp(std::string_view n) const;
@@ -243,6 +248,12 @@ class Reflect {
                                            [variable, initial] {
                                              if (*initial) *variable = **initial;
                                            }});
+    return *this;
+  }
+
+  // The type's place in the per-frame visit (TypeInfo::updateOrder).
+  Reflect& updateOrder(int order) {
+    type_.updateOrder = order;
     return *this;
   }
 

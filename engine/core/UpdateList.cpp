@@ -31,8 +31,21 @@ void UpdateList::place(Component& c, std::size_t index) {
 }
 
 void UpdateList::append(Component& c) {
+  const int order = c.type().updateOrder;
+  if (entries_.empty()) lastOrder_ = order;
+  if (order < lastOrder_) return insertBefore(c, order);
+  lastOrder_ = order;
   place(c, entries_.size());
   entries_.push_back(&c);
+}
+
+void UpdateList::insertBefore(Component& c, int order) {
+  closeHoles();
+  const auto at = std::find_if(entries_.begin(), entries_.end(),
+                               [order](const Component* e) { return e->type().updateOrder > order; });
+  entries_.insert(at, &c);
+  runs_.clear();
+  for (std::size_t i = 0; i < entries_.size(); ++i) place(*entries_[i], i);
 }
 
 void UpdateList::add(Component& c) {
@@ -77,6 +90,7 @@ void UpdateList::closeHoles() {
     }
   entries_.resize(out);
   holes_ = false;
+  if (!entries_.empty()) lastOrder_ = entries_.back()->type().updateOrder;
 }
 
 }  // namespace tb

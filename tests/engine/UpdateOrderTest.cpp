@@ -1,7 +1,7 @@
-// The per-frame visit: components of different types are visited in the order
-// they joined, whatever runs of one type the list is made of, and a hook that
-// switches another component off or on mid-visit takes effect as documented
-// (off: skipped now; on: first visited in the next frame).
+// The per-frame visit: components of different types are visited by their
+// type's update order and, within one order, in the order they joined, whatever runs of one type the list is made of,
+// and a hook that switches another component off or on mid-visit takes effect as documented (off: skipped now; on:
+// first visited in the next frame).
 
 #include <gtest/gtest.h>
 
@@ -29,6 +29,10 @@ class StepB : public Component {
   void update() override { visits.push_back(label); }
 };
 
+// Types placed before and after the others.
+class StepEarly : public StepA {};
+class StepLate : public StepA {};
+
 // Switches its targets when visited, once.
 class Switcher : public Component {
  public:
@@ -51,9 +55,13 @@ class Switcher : public Component {
 
 using tb::test::StepA;
 using tb::test::StepB;
+using tb::test::StepEarly;
+using tb::test::StepLate;
 using tb::test::Switcher;
 TB_COMPONENT(StepA) {}
 TB_COMPONENT(StepB) {}
+TB_COMPONENT(StepEarly) { r.updateOrder(-1); }
+TB_COMPONENT(StepLate) { r.updateOrder(1); }
 TB_COMPONENT(Switcher) {}
 
 namespace tb::test {
@@ -61,8 +69,8 @@ namespace {
 
 using Visits = std::vector<std::string>;
 
-// One object per letter of `types` ('a' StepA, 'b' StepB, 's' Switcher),
-// labelled by position from 1.
+// One object per letter of `types` ('a' StepA, 'b' StepB, 's' Switcher,
+// 'e' StepEarly, 'l' StepLate), labelled by position from 1.
 template <class T>
 Component* add(GameObject& o, const std::string& label) {
   T* c = o.addComponent<T>();
@@ -74,7 +82,11 @@ std::vector<Component*> make(World& world, const std::string& types) {
   for (char t : types) {
     const std::string label = std::to_string(out.size() + 1);
     GameObject& o = world.createObject("o" + label);
-    out.push_back(t == 'a' ? add<StepA>(o, label) : t == 'b' ? add<StepB>(o, label) : add<Switcher>(o, label));
+    out.push_back(t == 'a'   ? add<StepA>(o, label)
+                  : t == 'b' ? add<StepB>(o, label)
+                  : t == 'e' ? add<StepEarly>(o, label)
+                  : t == 'l' ? add<StepLate>(o, label)
+                             : add<Switcher>(o, label));
   }
   return out;
 }
@@ -100,6 +112,26 @@ TEST(UpdateOrder, JoinOrderAcrossTypesHolesAndRejoins) {
   EXPECT_EQ(frame(tw), (Visits{"1", "4", "5", "3", "2"}));
   tw.world().destroyNow(c[3]->gameObject());
   EXPECT_EQ(frame(tw), (Visits{"1", "5", "3", "2"}));
+}
+
+TEST(UpdateOrder, ATypesOrderPlacesItBeforeOrAfterTheJoinOrder) {
+  TestWorld tw;
+  const auto c = make(tw.world(), "lbeal");
+  frame(tw);
+  EXPECT_EQ(frame(tw), (Visits{"3", "2", "4", "1", "5"}));
+  // Rejoining keeps the order's place; holes before the insert are closed.
+  c[2]->setEnabled(false);
+  c[3]->setEnabled(false);
+  c[0]->setEnabled(false);
+  frame(tw);
+  c[0]->setEnabled(true);
+  c[3]->setEnabled(true);
+  c[2]->setEnabled(true);
+  EXPECT_EQ(frame(tw), (Visits{"3", "2", "4", "5", "1"}));
+  // One made later joins at the end of its own order.
+  add<StepEarly>(tw.world().createObject("o6"), "6");
+  frame(tw);
+  EXPECT_EQ(frame(tw), (Visits{"3", "6", "2", "4", "5", "1"}));
 }
 
 TEST(UpdateOrder, SwitchesDuringTheVisit) {
