@@ -28,6 +28,10 @@ constexpr float safeDistance = 19.0f;
 // How close to the middle of the widest gap a throw aims, and how long it waits for that.
 constexpr float gapSlack = 5.0f;
 constexpr double patience = 1.5;
+// The most the log's turn per frame may change between two frames for a throw,
+// in degrees: a flight of eight frames then strays from the steady turn's
+// path by a few degrees at most, well inside safeDistance.
+constexpr float steadyTurn = 0.1f;
 
 // std::fmod(x, 360) by subtraction, which is exact here (360 is whole and the
 // result is smaller than x): the same value at a fraction of the cost.
@@ -165,8 +169,12 @@ void KnifeBot::play(World& world, const Game_Controller& gameController) {
   bool turnKnown = false;
   if (log) {
     if (log->handle() == log_ && logFrame_ == world.time().frameCount - 1) {
+      logEarlier_ = logBefore_;
       logBefore_ = logNow_;
       turnKnown = true;
+      ++logSeen_;
+    } else {
+      logSeen_ = 1;
     }
     logNow_ = Pose{log->transform().rotation()};
     log_ = log->handle();
@@ -342,30 +350,47 @@ bool KnifeBot::throwIsSafe(World& world, GameObject& log) {
   // Aim near the middle of the widest gap, so that later knives still find room;
   // a log that hardly turns is taken as it comes after a while.
   if (anyKnife && patient && !(here >= widest)) return false;
+  // The knives are placed where a steady turn takes them. A segment of the
+  // log's turn ends in a frame that does not turn it, and the next one eases
+  // toward its speed: throw only while the turn holds from frame to frame.
+  if (logSeen_ < 3 ||
+      std::fabs(turnPerFrame - wrapDegrees(exactAngle(logBefore_) - exactAngle(logEarlier_))) > steadyTurn)
+    return false;
   stuck_.clear();
   for (const OnLog& k : onLog_)
     if (k.knife) stuck_.push_back({wrapDegrees(k.angle + logAngle) - impactAngle, k.distance});
   // A knife in the log sweeps through the thrown knife's path before it reaches the rim
-  // when the log turns fast: follow both, frame by frame, over the flight.
+  // when the log turns fast: follow both, frame by frame, over the flight. The
+  // physics steps fall five to six frames, so in a given frame the thrown knife
+  // may be up to a frame's travel ahead of or behind its mean flight: its span
+  // in frame j runs from its tail a frame behind to its tip a frame ahead. A
+  // stuck knife is tried at each frame's angle, and its sides move by up to
+  // half its turn between one frame's angle and the next's. Two knives side
+  // by side touch closer than their half widths say (the guards, Box2D's
+  // skins): `spare` keeps a throw off a gap that only just fits.
   const float knifeHalfWidth = 0.3f;
+  const float spare = 0.1f;
+  const float lead = speed * dt;
+  const float turnRadians = std::fabs(glm::radians(turnPerFrame));
   for (int j = 0; j <= static_cast<int>(std::ceil(frames)); ++j) {
     const float travelled = speed * dt * static_cast<float>(std::max(j - 1, 0));
-    const float tipY = std::min(y0 + half + travelled, centre.y - radius);
-    const float bottomY = tipY - 2 * half;
+    const float tipY = std::min(y0 + half + travelled + lead, centre.y - radius);
+    const float bottomY = y0 + half + std::max(travelled - lead, 0.0f) - 2 * half;
     for (const Stuck& k : stuck_) {
       const float a = glm::radians(k.angle + turnPerFrame * static_cast<float>(j));
       const float sinA = std::sin(a), cosA = std::cos(a);
       const float r0 = k.distance - half;
+      const float rEnd = k.distance + half;
+      const float clear = 2 * knifeHalfWidth + spare + 0.5f * turnRadians * rEnd;
       // |r sin a| only grows with r: a knife off to the side at its nearest point stays clear.
-      if (r0 > 0 && r0 * std::fabs(sinA) >= 2 * knifeHalfWidth) continue;
+      if (r0 > 0 && r0 * std::fabs(sinA) >= clear) continue;
       // The height of a point on it only grows or only falls with r, to the
       // bit: one wholly above or below the thrown knife at both ends is clear.
-      const float rEnd = k.distance + half;
       const float yAtR0 = centre.y - r0 * cosA, yAtEnd = centre.y - rEnd * cosA;
       if (std::min(yAtR0, yAtEnd) >= tipY + 0.1f || std::max(yAtR0, yAtEnd) <= bottomY - 0.1f) continue;
       for (float r = r0; r <= rEnd; r += 0.1f) {
         const float x = r * sinA, y = centre.y - r * cosA;
-        if (std::fabs(x) < 2 * knifeHalfWidth && y > bottomY - 0.1f && y < tipY + 0.1f) return false;
+        if (std::fabs(x) < clear && y > bottomY - 0.1f && y < tipY + 0.1f) return false;
       }
     }
   }

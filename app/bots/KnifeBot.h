@@ -77,7 +77,8 @@ class KnifeBot : public Module {
   static float exactAngle(Pose& pose);
   static double estimatedAngle(Pose& pose);
   Handle log_;
-  Pose logNow_, logBefore_;
+  Pose logNow_, logBefore_, logEarlier_;
+  int logSeen_ = 0;  // frames in a row the same log was seen, up to now
   std::int64_t logFrame_ = -1;
   // The log's rim collider as found for it: while it lives, a search would find it again.
   Handle rimOf_, rim_;
