@@ -3,9 +3,13 @@
 // shapes: copies of the scene's physics world taken during the run are
 // rebuilt as plain Box2D worlds and stepped alone.
 //   ratio       = the scene's mean frame ÷ (bare step × physics steps per frame) (goal ≤ 1.3)
-//   break_ratio = the typical frame of a log's break (pieces get bodies, knives go) ÷ median frame (goal ≤ 2)
-//   stick_ratio = the same for a knife that sticks without breaking the log (not the level's last), so
-//                 that what a stick costs can be told apart from what the break adds to its frame
+//   break_ratio = the typical frame of a log's break (pieces get bodies, knives go) ÷ median frame (goal ≤ 2):
+//                 the slower of the break's frame and the next, whose step first moves the pieces. The
+//                 level's last stick, which asks for the break, falls in the frame before: its cost is
+//                 a stick's (mostly Box2D's continuous collision of the thrown knife with the log)
+//   stick_ratio = the same for a knife that sticks without breaking the log (not the level's last): the
+//                 slowest of the frame before it, its own and the one after, which puts its collider on
+//                 the log
 //
 // The ratio compares like with like, as bench_juice does: 0.02 s steps under
 // 1/60 s frames make five steps in six frames, so the scene's side is the
@@ -136,25 +140,25 @@ int main(int argc, char** argv) {
   }
   const double mean = bench::median(means);
   const double median = bench::median(times);
-  // The break: the frame the pieces get bodies and the ones around it. The
+  // The break: the frame the pieces get bodies and the one after. The
   // typical break (the median over the run's breaks) is the result; the
   // slowest is printed too (a shared machine preempts a frame now and then).
-  // A stick that does not break is measured the same way (the frame after it
-  // puts the knife's collider on the log), and its frame alone beside it.
-  auto windows = [&](const std::vector<std::size_t>& at) {
+  // A stick that does not break is measured from the frame before it to the
+  // one after, and its frame alone beside it.
+  auto windows = [&](const std::vector<std::size_t>& at, std::size_t before) {
     std::vector<double> worst;
     for (std::size_t b : at) {
       double w = 0;
-      for (std::size_t f = b > 0 ? b - 1 : b; f <= b + 1 && f < times.size(); ++f) w = std::max(w, times[f]);
+      for (std::size_t f = b >= before ? b - before : b; f <= b + 1 && f < times.size(); ++f) w = std::max(w, times[f]);
       worst.push_back(w);
     }
     std::sort(worst.begin(), worst.end());
     return worst;
   };
-  const std::vector<double> breakFrames = windows(breaks);
+  const std::vector<double> breakFrames = windows(breaks, 0);
   const double typicalBreak = breakFrames.empty() ? 0 : breakFrames[breakFrames.size() / 2];
   const double worstBreak = breakFrames.empty() ? 0 : breakFrames.back();
-  const std::vector<double> stickFrames = windows(sticks);
+  const std::vector<double> stickFrames = windows(sticks, 1);
   const double typicalStick = stickFrames.empty() ? 0 : stickFrames[stickFrames.size() / 2];
   std::vector<double> stickAlone;
   for (std::size_t f : sticks) stickAlone.push_back(times[f]);

@@ -14,8 +14,13 @@ bool Knife_Manager::resetTrigger = false;
 int Knife_Manager::knivesSpawned = 0;
 int Knife_Manager::level = 0;
 
+// The supply steps after the rest of the game, so the log meets the break
+// asked for by a level's last stick in the frame after it: the stick's
+// contact and the break, each a frame's heavy work, fall in frames of their
+// own.
 TB_COMPONENT(Knife_Manager) {
-  r.field("knivesPerLevel", &Knife_Manager::knivesPerLevel)
+  r.updateOrder(1)
+      .field("knivesPerLevel", &Knife_Manager::knivesPerLevel)
       .field("knifePrefab", &Knife_Manager::knifePrefab)
       .field("knifeInitialPos", &Knife_Manager::knifeInitialPos)
       .field("trunkPrefabs", &Knife_Manager::trunkPrefabs)
