@@ -45,7 +45,7 @@ World::~World() {
 // ---------------------------------------------------------------- handles
 
 void World::Internals::releaseObjectSlot(GameObject& o) {
-  w_.graveyard_.push_back(w_.objects_.release(o.handle_));  // freed at the end of the frame
+  w_.graveyard_.push_back(w_.objects_.release(o.handle_));  // freed from the end of the frame on
   ++w_.releases_;
   detail::handlesChanged();
 }
@@ -199,7 +199,7 @@ void World::Internals::frame(float realDelta) {
   if ((!w_.removals_.empty() && !(w_.nextRemovalDue_ > time.time)) || w_.removalsSweptAt_ != w_.releases_)
     processRemovals();
   if (!w_.sweep_.empty()) sweepComponents();
-  w_.graveyard_.clear();
+  if (!w_.graveyard_.empty()) freeRemoved();
   w_.updates_.compact();
   if (w_.hookListsSweptAt_ != w_.releases_) {
     w_.hookListsSweptAt_ = w_.releases_;

@@ -93,6 +93,8 @@ class World::Internals {
   void teardownComponent(Component& c);
   void sweepComponents();
   void processRemovals();
+  // Frees part of what the removals left (see WorldRemoval.cpp).
+  void freeRemoved();
 
   World& w_;
 };

@@ -82,6 +82,18 @@ void World::Internals::teardownComponent(Component& c) {
 
 void World::destroyNow(Component& c) { Internals(*this).teardownComponent(c); }
 
+// A removed object is out of the scene once torn down (its hooks run, its
+// slot released, its tree taken apart); what is left is its memory. That goes
+// back a few objects a frame: a frame that removes many (a log's break, a
+// level's end) would otherwise pay for all of it at once. A quarter of what
+// waits, and at least two, go each frame, so a backlog drains within a few
+// frames whatever the rate of removals. A scene load frees everything.
+void World::Internals::freeRemoved() {
+  auto& g = w_.graveyard_;
+  const std::size_t n = std::min(g.size(), std::max<std::size_t>(2, g.size() / 4));
+  g.erase(g.end() - static_cast<std::ptrdiff_t>(n), g.end());
+}
+
 void World::Internals::sweepComponents() {
   for (Handle h : w_.sweep_) {
     GameObject* o = w_.object(h);
