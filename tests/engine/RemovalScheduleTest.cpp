@@ -43,6 +43,30 @@ TEST_F(Removal, TakesEffectAtEndOfFrameAndHandlesReadEmpty) {
   EXPECT_EQ(ref.get(), nullptr);
 }
 
+// Counts its destructions: when a removed object's memory goes back.
+struct Freed : Component {
+  static inline int count = 0;
+  ~Freed() override { ++count; }
+};
+
+TEST_F(Removal, ManyRemovedInOneFrameAreGoneAtOnceAndFreedOverTheNextFrames) {
+  Freed::count = 0;
+  std::vector<ObjectRef> refs;
+  for (int i = 0; i < 12; ++i) {
+    GameObject& o = tw.world().createObject("freed");
+    o.addComponent<Freed>();
+    refs.emplace_back(&o);
+  }
+  tw.frames(1);
+  for (auto& r : refs) tw.world().destroy(*r.get());
+  tw.frames(1);
+  for (auto& r : refs) EXPECT_EQ(r.get(), nullptr);
+  EXPECT_GE(Freed::count, 2);
+  EXPECT_LT(Freed::count, 12) << "not all in the frame that removed them";
+  tw.frames(8);
+  EXPECT_EQ(Freed::count, 12);
+}
+
 TEST_F(Removal, AtOnceGivesNoFurtherHookNotEvenStart) {
   GameObject& a = probe("a");
   ObjectRef ref(&a);
@@ -259,5 +283,7 @@ TEST_F(Removal, ReferencesReadBeforeATeardownReadEmptyInItsHooks) {
 }  // namespace
 }  // namespace tb::test
 
+using tb::test::Freed;
 using tb::test::RefWatcher;
+TB_COMPONENT(Freed) {}
 TB_COMPONENT(RefWatcher) {}
