@@ -1,8 +1,9 @@
 #pragma once
 // The components the per-frame hook visits, by their type's update order and,
-// within one order, in the order they joined. The list is dense: a component that leaves makes a hole, which compact()
-// closes at the end of the frame. While the visit runs, the list's storage stays put: a component that joins then waits
-// in a side list and is first visited in the next frame.
+// within one order, in the order they joined. The list is dense: a component
+// that leaves makes a hole, which compact() closes at the end of the frame.
+// While the visit runs, the list's storage stays put: a component that joins
+// then waits in a side list and is first visited in the next frame.
 //
 // Consecutive entries of one type form a run, visited by that type's own loop
 // (visitUpdates<T>, TypeInfo::updateVisitor), which calls T::update directly:
@@ -81,7 +82,7 @@ class UpdateList {
   std::vector<Component*> entries_;
   std::vector<Run> runs_;
   std::vector<Component*> joiners_;
-  int lastOrder_ = 0;  // the highest order among the entries; a lower one is inserted, not appended
+  int lastOrder_ = 0;  // no lower than any entry's order: a lower one is inserted, not appended
   bool visiting_ = false;
   bool holes_ = false;
 };
