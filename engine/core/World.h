@@ -239,6 +239,8 @@ class World {
   std::vector<Component*> guiSeen_;
   std::uint64_t guiSeenAt_ = 0;
   std::vector<PendingRemoval> removals_;
+  std::vector<PendingRemoval> dueRemovals_;  // a removal pass's due entries, kept for its capacity
+  std::vector<GameObject*> teardownTree_;    // a teardown's objects, the same
   // No entry of removals_ is due before this: most frames only wait.
   double nextRemovalDue_ = std::numeric_limits<double>::infinity();
   // Counts released slots: the lists above that keep handles drop the dead

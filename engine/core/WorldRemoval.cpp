@@ -34,15 +34,23 @@ void World::dontDestroyOnLoad(GameObject& o) {
   o.survives_ = true;
 }
 
+namespace {
+// Each object before its children, depth first: the order the hooks run in.
+void collectTree(GameObject& o, std::vector<GameObject*>& tree) {
+  if (o.isRemoved()) return;
+  tree.push_back(&o);
+  for (std::size_t i = 0; i < o.childCount(); ++i) collectTree(*o.child(i), tree);
+}
+}  // namespace
+
 void World::Internals::teardown(GameObject& root) {
-  // Collect the tree first: hooks below may reshape it.
+  // Collect the tree first: hooks below may reshape it. A hook may tear
+  // another tree down at once, so the list is this call's own, taken from the
+  // kept one when that is free.
   std::vector<GameObject*> tree;
-  std::function<void(GameObject&)> collect = [&](GameObject& o) {
-    if (o.removed_) return;
-    tree.push_back(&o);
-    for (GameObject* c : o.transform_.children_) collect(*c);
-  };
-  collect(root);
+  tree.swap(w_.teardownTree_);
+  tree.clear();
+  collectTree(root, tree);
   for (GameObject* o : tree) o->removed_ = true;  // handles read empty from here on
   detail::handlesChanged();
   for (GameObject* o : tree)
@@ -65,6 +73,7 @@ void World::Internals::teardown(GameObject& root) {
     o->activeInHierarchy_ = false;
     releaseObjectSlot(*o);
   }
+  if (tree.capacity() > w_.teardownTree_.capacity()) tree.swap(w_.teardownTree_);
 }
 
 void World::Internals::teardownComponent(Component& c) {
@@ -115,17 +124,20 @@ void World::Internals::processRemovals() {
     if (w_.nextRemovalDue_ > now ||
         std::none_of(w_.removals_.begin(), w_.removals_.end(), [&](const auto& r) { return r.due <= now; }))
       break;
+    // The due entries leave the queue in order; the rest close up behind them.
     std::vector<PendingRemoval> due;
-    std::vector<PendingRemoval> later;
+    due.swap(w_.dueRemovals_);
+    due.clear();
     double next = std::numeric_limits<double>::infinity();
+    auto kept = w_.removals_.begin();
     for (const auto& r : w_.removals_)
       if (r.due <= now) {
         due.push_back(r);
       } else {
-        later.push_back(r);
+        *kept++ = r;
         next = std::min(next, r.due);
       }
-    w_.removals_ = std::move(later);
+    w_.removals_.erase(kept, w_.removals_.end());
     w_.nextRemovalDue_ = next;  // before the hooks below: a destroy there lowers it
     for (const auto& r : due) {
       if (r.isComponent) {
@@ -134,6 +146,7 @@ void World::Internals::processRemovals() {
         teardown(*o);
       }
     }
+    due.swap(w_.dueRemovals_);
   }
   // Entries whose target went some other way; none can have since the last
   // sweep unless a slot was released.
