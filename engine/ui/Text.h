@@ -4,8 +4,10 @@
 // pixels. It is rendered again only when its content, font or drawn size
 // changes; a colour change only tints it.
 
+#include <cstddef>
 #include <span>
 #include <string>
+#include <string_view>
 
 #include "engine/core/Component.h"
 #include "engine/gfx/RenderTarget.h"
@@ -16,6 +18,16 @@ inline std::span<const char* const> enumNames(TextAlign*) {
   static const char* const names[] = {"UpperLeft",   "UpperCenter", "UpperRight",  "MiddleLeft", "MiddleCenter",
                                       "MiddleRight", "LowerLeft",   "LowerCenter", "LowerRight"};
   return names;
+}
+
+// Whether a text reads `value`: counters and labels are a few characters
+// long, and a plain loop tells them apart without a call to compare.
+inline bool readsAs(const std::string& text, std::string_view value) {
+  if (text.size() != value.size()) return false;
+  const char* a = text.data();
+  for (std::size_t i = 0; i < value.size(); ++i)
+    if (a[i] != value[i]) return false;
+  return true;
 }
 
 class Text : public Component {

@@ -13,7 +13,7 @@ void TextMirror::update() {
     to = getComponent<Text>();
     own_ = to;
   }
-  if (from && to && to->text != from->text) to->text = from->text;
+  if (from && to && !readsAs(to->text, from->text)) to->text = from->text;
 }
 
 bool TextMirror::validate(LoadContext& ctx) const {

@@ -225,23 +225,15 @@ void Game_Controller::OpenFacebookLink() {
 
 namespace {
 // The texts are refreshed in every frame (see previousCoins): each is written
-// only when it reads differently. The counters are a few characters long: a
-// plain loop compares them without a call.
+// only when it reads differently.
 inline void setText(Text* t, std::string_view value) {
-  if (!t) return;
-  const std::string& now = t->text;
-  bool same = now.size() == value.size();
-  for (std::size_t i = 0; same && i < value.size(); ++i) same = now[i] == value[i];
-  if (!same) t->text.assign(value);
+  if (t && !readsAs(t->text, value)) t->text.assign(value);
 }
 }  // namespace
 
-std::string_view Game_Controller::Digits::of(std::int32_t v) {
-  if (v != value || size == 0) {
-    value = v;
-    size = static_cast<std::uint8_t>(std::to_chars(text, text + sizeof text, v).ptr - text);
-  }
-  return {text, size};
+void Game_Controller::Digits::make(std::int32_t v) {
+  value = v;
+  size = static_cast<std::uint8_t>(std::to_chars(text, text + sizeof text, v).ptr - text);
 }
 
 void Game_Controller::UpdateTexts() {

@@ -85,7 +85,11 @@ class Game_Controller : public Component {
     std::int32_t value = 0;
     std::uint8_t size = 0;
     char text[12] = {};
-    std::string_view of(std::int32_t v);
+    std::string_view of(std::int32_t v) {
+      if (v != value || size == 0) make(v);
+      return {text, size};
+    }
+    void make(std::int32_t v);
   };
   Digits scoreDigits, bestDigits, coinDigits;
 };
