@@ -72,11 +72,15 @@ PixelRect UiModule::CanvasPass::toPixels(const UiRect& r) const {
   return {viewport.x + r.x0 * k, viewport.y + (height - r.y1) * k, r.width() * k, r.height() * k};
 }
 
+inline bool UiModule::reached(const CanvasPass& pass, const GameObject& o, const Frame& parent) const {
+  if (!pass.hidden && !o.activeInHierarchy()) return false;
+  // Nothing here or below takes the pointer.
+  return !(pass.catchersOnly && !parent.raycast && !holdsFittedGrid(o));
+}
+
 void UiModule::visit(const CanvasPass& pass, GameObject& o, const Frame& parent, const GameObject* gridParent,
                      int gridIndex, std::vector<UiNode>& out) const {
-  if (!pass.hidden && !o.activeInHierarchy()) return;
-  // Nothing here or below takes the pointer.
-  if (pass.catchersOnly && !parent.raycast && !holdsFittedGrid(o)) return;
+  if (!reached(pass, o, parent)) return;
   Frame f = parent;
   f.hidden = f.hidden || !o.activeSelf();
   const Vec3 ls = o.transform().localScale();
@@ -166,7 +170,9 @@ void UiModule::visit(const CanvasPass& pass, GameObject& o, const Frame& parent,
   int index = 0;
   for (std::size_t i = 0; i < o.childCount(); ++i) {
     GameObject* child = o.child(i);
-    visit(pass, *child, f, grid ? &o : nullptr, index, out);
+    // visit()'s own first tests, made here: most children a press's layout
+    // meets end there, and so cost no call.
+    if (reached(pass, *child, f)) visit(pass, *child, f, grid ? &o : nullptr, index, out);
     if (grid && child->activeSelf()) ++index;
   }
 }
@@ -286,6 +292,13 @@ Button* UiModule::hitTest(World& world, Vec2 p) {
 }
 
 void UiModule::uiEvents(World& world) {
+  // Most frames of play have no pointer and no script click: they do nothing
+  // here, and pay no more than these tests for it.
+  const Input& in = world.input();
+  if (in.pointerDown || in.pointerHeld || in.pointerUp || !in.scriptClicks.empty()) pointerEvents(world);
+}
+
+void UiModule::pointerEvents(World& world) {
   Input& in = world.input();
   // The layout is read only in frames in which the pointer acts (script clicks
   // lay out for themselves): a frame of play without input costs none. A press

@@ -102,12 +102,17 @@ class UiModule : public Module, public DrawLayer {
   };
   void visit(const CanvasPass& pass, GameObject& o, const Frame& parent, const GameObject* gridParent, int gridIndex,
              std::vector<UiNode>& out) const;
+  // Whether visit() lays out anything at `o`: it is active (or the pass
+  // reaches what is hidden), and something here or below may take the pointer.
+  bool reached(const CanvasPass& pass, const GameObject& o, const Frame& parent) const;
   // Whether `o` is or holds an active grid that fits its height (which the
   // layout sets, and so must reach), as found by findFittedGrids.
   void findFittedGrids(const World& world) const;
   bool holdsFittedGrid(const GameObject& o) const;
   // Notes in resting_ the scales that the animator of `o` leaves its objects at.
   void noteRestingScales(const GameObject& o) const;
+  // uiEvents() in a frame with pointer input or script clicks.
+  [[gnu::noinline]] void pointerEvents(World& world);
   void layoutForInput(World& world, bool catchersOnly = false);
   const UiNode* catcherAt(Vec2 p) const;
   Button* buttonOf(World& world, const UiNode& node);
