@@ -107,8 +107,9 @@ void KnifeBot::platformEvents(World& world) {
     in.pointerHeld = false;
     release_ = false;
   }
-  // With one world at a time, a reference resolves in this one: read straight from it.
-  const auto* game = static_cast<const Game_Controller*>(world.component(game_.handle()));
+  // With one world at a time, a reference resolves in this one; it keeps its
+  // answer while no handle changed.
+  const Game_Controller* game = game_.get();
   if (!game) return;
   // A full-screen ad takes every click: wait until it closes (autoplay closes it).
   if (world.overlays().covering()) return;
@@ -164,20 +165,20 @@ void KnifeBot::play(World& world, const Game_Controller& gameController) {
   const double now = world.time().unscaledTime;
   // The log's turn in the frame just past.
   // The log stays the same for a level: look for another only once it is gone.
-  GameObject* log = world.object(log_);
+  GameObject* log = log_.get();
   if (!log) log = world.findWithTag("Trunk");
   bool turnKnown = false;
   if (log) {
-    if (log->handle() == log_ && logFrame_ == world.time().frameCount - 1) {
-      logEarlier_ = logBefore_;
-      logBefore_ = logNow_;
+    if (log->handle() == log_.handle() && logFrame_ == world.time().frameCount - 1) {
+      // This frame's pose takes the oldest slot: the two frames before stay.
+      now_ = (now_ + 1) % 3;
       turnKnown = true;
       ++logSeen_;
     } else {
       logSeen_ = 1;
     }
-    logNow_ = Pose{log->transform().rotation()};
-    log_ = log->handle();
+    logNow() = Pose{log->transform().rotation()};
+    if (log->handle() != log_.handle()) log_ = log;
     logFrame_ = world.time().frameCount;
   }
   if (now < nextActionAt_) return;
@@ -222,7 +223,7 @@ void KnifeBot::play(World& world, const Game_Controller& gameController) {
 
 bool KnifeBot::throwIsSafe(World& world, GameObject& log) {
   // The waiting knife: a knife of the supply that still has its controller and does not move yet.
-  const auto* supply = static_cast<const Knife_Manager*>(world.component(supply_.handle()));
+  const Knife_Manager* supply = supply_.get();
   if (!supply) return false;
   const GameObject& from = supply->gameObject();
   const GameObject* knife = nullptr;
@@ -235,17 +236,17 @@ bool KnifeBot::throwIsSafe(World& world, GameObject& log) {
     // A controller found before and still there is the one a search would find
     // (components are only added after it, or removed for good).
     const Knife_Controller* c = nullptr;
-    if (i < supplied_.size() && supplied_[i].child == k->handle())
-      c = static_cast<const Knife_Controller*>(world.component(supplied_[i].controller));
+    if (i < supplied_.size() && supplied_[i].child == k->handle()) c = supplied_[i].controller.get();
     if (!c) {
       c = k->getComponent<Knife_Controller>();
-      const Supplied seen{k->handle(), c ? c->handle() : Handle{}};
+      Supplied seen{k->handle(), {}};
+      if (c) seen.controller.setHandle(c->handle());
       if (i < supplied_.size())
         supplied_[i] = seen;
       else
         supplied_.push_back(seen);
     }
-    const auto* b = c ? static_cast<const Rigidbody2D*>(world.component(c->thisRigidbody.handle())) : nullptr;
+    const Rigidbody2D* b = c ? c->thisRigidbody.get() : nullptr;
     if (b && glm::length(b->velocity()) < 0.01f) {
       knife = k;
       controller = c;
@@ -264,11 +265,11 @@ bool KnifeBot::throwIsSafe(World& world, GameObject& log) {
   }
   // The rim as found before, while it is there, is the one a search would find.
   const CircleCollider2D* rim = nullptr;
-  if (rimOf_ == log.handle()) rim = static_cast<const CircleCollider2D*>(world.component(rim_));
+  if (rimOf_ == log.handle()) rim = rim_.get();
   if (!rim) {
     rim = log.getComponent<CircleCollider2D>();
     rimOf_ = log.handle();
-    rim_ = rim ? rim->handle() : Handle{};
+    rim_.setHandle(rim ? rim->handle() : Handle{});
   }
   if (!rim || controller->shootForce <= 0) return false;
 
@@ -312,8 +313,8 @@ bool KnifeBot::throwIsSafe(World& world, GameObject& log) {
   // the exact angles.
   const float widest = widestHalfGap_ - gapSlack;
   const bool patient = !(now - waitingSince_ > patience);
-  const double angleNow = estimatedAngle(logNow_);
-  const double turn = offTurn(angleNow - estimatedAngle(logBefore_));
+  const double angleNow = estimatedAngle(logNow());
+  const double turn = offTurn(angleNow - estimatedAngle(logBefore()));
   // Near a half turn the exact turn may be taken the other way round.
   if (std::fabs(turn) < 179.0) {
     const double margin = 0.02 + 0.002 * static_cast<double>(frames);
@@ -331,8 +332,8 @@ bool KnifeBot::throwIsSafe(World& world, GameObject& log) {
     const bool anyKnife = !knivesAhead_.empty();
     if (known && anyKnife && patient && nearest - margin >= safeDistance && nearest + margin < widest) return false;
   }
-  const float turnPerFrame = wrapDegrees(exactAngle(logNow_) - exactAngle(logBefore_));
-  const float logAngle = exactAngle(logNow_);
+  const float turnPerFrame = wrapDegrees(exactAngle(logNow()) - exactAngle(logBefore()));
+  const float logAngle = exactAngle(logNow());
   const float turnUntilImpact = turnPerFrame * frames;
   // The gap test first: it is cheap and turns most frames down before the
   // sweep below, most of them at the first knife near the impact point.
@@ -354,7 +355,7 @@ bool KnifeBot::throwIsSafe(World& world, GameObject& log) {
   // log's turn ends in a frame that does not turn it, and the next one eases
   // toward its speed: throw only while the turn holds from frame to frame.
   if (logSeen_ < 3 ||
-      std::fabs(turnPerFrame - wrapDegrees(exactAngle(logBefore_) - exactAngle(logEarlier_))) > steadyTurn)
+      std::fabs(turnPerFrame - wrapDegrees(exactAngle(logBefore()) - exactAngle(logEarlier()))) > steadyTurn)
     return false;
   stuck_.clear();
   for (const OnLog& k : onLog_)
@@ -415,7 +416,7 @@ void KnifeBot::seeLog(const GameObject& log) {
     OnLog entry{k->handle(), k->compareTag("Knife"), 0, 0};
     if (entry.knife) {
       const Vec3 d = Vec3(logToWorld * glm::vec4(k->transform().localPosition(), 1.0f)) - centre;
-      entry.angle = glm::degrees(std::atan2(d.y, d.x)) - exactAngle(logNow_);
+      entry.angle = glm::degrees(std::atan2(d.y, d.x)) - exactAngle(logNow());
       entry.distance = glm::length(Vec2(d));
     }
     onLog_.push_back(entry);

@@ -20,7 +20,9 @@
 
 namespace tb {
 
+class CircleCollider2D;
 class Game_Controller;
+class Knife_Controller;
 class Knife_Manager;
 
 struct KnifeBotSettings {
@@ -76,15 +78,23 @@ class KnifeBot : public Module {
   };
   static float exactAngle(Pose& pose);
   static double estimatedAngle(Pose& pose);
-  Handle log_;
-  Pose logNow_, logBefore_, logEarlier_;
+  ObjectRef log_;
+  // The log's poses of this frame and of the two before, in a ring: a new
+  // frame's pose takes the oldest slot.
+  Pose poses_[3];
+  unsigned now_ = 0;  // the slot of poses_ that holds this frame's pose
+  Pose& logNow() { return poses_[now_]; }
+  Pose& logBefore() { return poses_[(now_ + 2) % 3]; }
+  Pose& logEarlier() { return poses_[(now_ + 1) % 3]; }
   int logSeen_ = 0;  // frames in a row the same log was seen, up to now
   std::int64_t logFrame_ = -1;
   // The log's rim collider as found for it: while it lives, a search would find it again.
-  Handle rimOf_, rim_;
+  Handle rimOf_;
+  Ref<CircleCollider2D> rim_;
   // The supply's children with their knife controller as last found, in order.
   struct Supplied {
-    Handle child, controller;
+    Handle child;
+    Ref<Knife_Controller> controller;
   };
   std::vector<Supplied> supplied_;
   double waitingSince_ = -1;  // when the current waiting knife was first seen
