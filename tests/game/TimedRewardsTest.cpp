@@ -4,7 +4,13 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
+#include <limits>
+#include <string>
+#include <vector>
+
 #include "engine/store/Prefs.h"
+#include "game/ads/RewardMessage.h"
 #include "game/knife_throw/Game_Controller.h"
 #include "game/progress/Progress.h"
 #include "tests/game/RewardsFixture.h"
@@ -176,6 +182,23 @@ TEST(TimedRewards, ALaterCopyGoesAtTheEndOfTheFrameAndTheInstanceIsFoundOrMade) 
   tw.frames(1);
   EXPECT_FALSE(copyRef);
   EXPECT_EQ(TimedRewards::instance(), made);
+}
+
+// The countdown text is written without printf for the usual spans: every
+// second of a day, a span of days and negative spans read as "%02d" gives them.
+TEST(TimedRewards, CountdownTextIsPrintfsForEverySecondOfADayAndBeyond) {
+  auto printed = [](TimeSpan t) {
+    char buf[32];
+    std::snprintf(buf, sizeof buf, "%02d:%02d:%02d", t.hours(), t.minutes(), t.seconds());
+    return std::string(buf);
+  };
+  std::vector<std::int64_t> ticks;
+  for (std::int64_t s = 0; s < 86400; ++s) ticks.push_back(s * TimeSpan::ticksPerSecond + s % 7);
+  for (std::int64_t t : {std::int64_t{-1}, -TimeSpan::ticksPerSecond, -3725 * TimeSpan::ticksPerSecond,
+                         3 * 86400 * TimeSpan::ticksPerSecond + 1, std::numeric_limits<std::int64_t>::max(),
+                         std::numeric_limits<std::int64_t>::min()})
+    ticks.push_back(t);
+  for (std::int64_t t : ticks) ASSERT_EQ(clockText(TimeSpan::fromTicks(t)), printed(TimeSpan::fromTicks(t))) << t;
 }
 
 }  // namespace
