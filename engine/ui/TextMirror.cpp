@@ -7,6 +7,13 @@ namespace tb {
 TB_COMPONENT(TextMirror) { r.field("source", &TextMirror::source); }
 
 void TextMirror::update() {
+  // Mostly the two read the same already.
+  const Text* from = source.get();
+  const Text* to = own_.get();
+  if (!(from && to && readsAs(to->text, from->text))) mirror();
+}
+
+void TextMirror::mirror() {
   const Text* from = source.get();
   Text* to = own_.get();
   if (!to) {

@@ -18,6 +18,8 @@ class TextMirror : public Component {
   bool validate(LoadContext& ctx) const override;
 
  private:
+  // update() when the copy may be needed: out of its every-frame path.
+  [[gnu::noinline]] void mirror();
   Ref<Text> own_;  // the Text on this object, found again when it goes
 };
 

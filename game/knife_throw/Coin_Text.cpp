@@ -19,7 +19,10 @@ bool Coin_Text::validate(LoadContext& ctx) const {
 
 void Coin_Text::update() {
   const std::int32_t coins = Game_Controller::COINS;
-  if (coins == thisScore) return;
+  if (coins != thisScore) showCoins(coins);
+}
+
+void Coin_Text::showCoins(std::int32_t coins) {
   thisScore = coins;
   if (Text* t = thisText.get()) t->text = std::to_string(coins);
 }

@@ -17,6 +17,8 @@ class Coin_Text : public Component {
   bool validate(LoadContext& ctx) const override;
 
  private:
+  // update() once the balance changed: out of its every-frame path.
+  [[gnu::noinline]] void showCoins(std::int32_t coins);
   std::int32_t thisScore = 50;  // the balance last seen
 };
 

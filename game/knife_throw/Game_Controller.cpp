@@ -96,6 +96,14 @@ void Game_Controller::start() {
 }
 
 void Game_Controller::update() {
+  if (DeletePrefs || previousScore != SCORE || saveTrigger || gameoverTrigger) {
+    updateChanged();
+    return;
+  }
+  if (previousCoins != COINS) UpdateTexts();
+}
+
+void Game_Controller::updateChanged() {
   if (DeletePrefs) progress::deleteAll();
   if (previousScore != SCORE) {
     // Before the best is raised: BestScoreText shows the old best this frame.

@@ -61,6 +61,9 @@ class Game_Controller : public Component {
 
  private:
   void UpdateTexts();
+  // update() in a frame with a new score, a trigger raised or the debug wipe
+  // on: out of its every-frame path.
+  [[gnu::noinline]] void updateChanged();
   void SaveBestScore();
   void LoadBestScore();
   void SaveCoins();

@@ -19,7 +19,10 @@ bool Stage_Text::validate(LoadContext& ctx) const {
 
 void Stage_Text::update() {
   const int level = Knife_Manager::level;
-  if (level == thisStage) return;
+  if (level != thisStage) showStage(level);
+}
+
+void Stage_Text::showStage(int level) {
   thisStage = level;
   if (level == 0) return;
   if (Text* t = thisText.get()) t->text = "Stage " + std::to_string(level);

@@ -16,6 +16,8 @@ class Stage_Text : public Component {
   bool validate(LoadContext& ctx) const override;
 
  private:
+  // update() once the level changed: out of its every-frame path.
+  [[gnu::noinline]] void showStage(int level);
   int thisStage = 50;  // the level last seen
 };
 
