@@ -155,11 +155,16 @@ void DailyRewardsInterface::update() {
   DailyRewards* calendar = DailyRewards::instance();
   // Before the calendar has its date there is nothing to count towards.
   if (readyToClaim || !calendar || !calendar->isInitialized) return;
-  const TimeSpan due = calendar->lastRewardTime + TimeSpan::fromHours(24) - calendar->now;
+  static const TimeSpan day = TimeSpan::fromHours(24);
+  const TimeSpan due = calendar->lastRewardTime + day - calendar->now;
+  // The text changes once a second.
+  if (due.totalSeconds() > 0 && due.ticks() / TimeSpan::ticksPerSecond == shownSeconds_) return;
+  showCountdown(due);
+}
+
+void DailyRewardsInterface::showCountdown(TimeSpan due) {
   if (due.totalSeconds() > 0) {
-    const std::int64_t whole = due.ticks() / TimeSpan::ticksPerSecond;  // the text changes once a second
-    if (whole == shownSeconds_) return;
-    shownSeconds_ = whole;
+    shownSeconds_ = due.ticks() / TimeSpan::ticksPerSecond;
     if (Text* t = textTimeDue.get()) t->text = clockText(due);
   } else {
     readyToClaim = true;

@@ -71,6 +71,8 @@ class DailyRewardsInterface : public Component {
   static void setShown(const ObjectRef& object, bool shown);
 
   bool readyToClaim = false;
+  // update() once the countdown reached another whole second, or its end: out of its every-frame path.
+  [[gnu::noinline]] void showCountdown(TimeSpan due);
   std::int64_t shownSeconds_ = -1;  // the countdown's whole seconds last written
   std::vector<Ref<DailyRewardUI>> dailyRewardsUI;
   Event<int>::Token claimToken_ = 0;

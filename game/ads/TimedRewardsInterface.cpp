@@ -115,9 +115,12 @@ void TimedRewardsInterface::update() {
   if (!timer || timer->timer.totalSeconds() <= 0) return;
   // The text changes once a second; build it only then.
   const std::int64_t whole = timer->timer.ticks() / TimeSpan::ticksPerSecond;
-  if (whole == shownSeconds_) return;
+  if (whole != shownSeconds_) showCountdown(timer->timer, whole);
+}
+
+void TimedRewardsInterface::showCountdown(TimeSpan remaining, std::int64_t whole) {
   shownSeconds_ = whole;
-  if (Text* t = textInfo.get()) t->text = clockText(timer->timer);
+  if (Text* t = textInfo.get()) t->text = clockText(remaining);
 }
 
 void TimedRewardsInterface::OnCanClaim() {

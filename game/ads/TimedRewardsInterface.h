@@ -67,6 +67,8 @@ class TimedRewardsInterface : public Component {
   std::vector<Ref<TimedRewardUI>> rewardsUI;
   bool onReward = false;
   bool onReward1 = false;
+  // update() once the countdown reached another whole second: out of its every-frame path.
+  [[gnu::noinline]] void showCountdown(TimeSpan remaining, std::int64_t whole);
   std::int64_t shownSeconds_ = -1;  // the countdown's whole seconds last written
   Event<>::Token canClaimToken_ = 0;
   Event<bool, std::string>::Token initToken_ = 0;

@@ -67,6 +67,11 @@ void Knife_Manager::ResetLevel1() {
 }
 
 void Knife_Manager::update() {
+  // Most frames raise no flag.
+  if (spawnKnife || setNextLevel || resetTrigger) onFlags();
+}
+
+void Knife_Manager::onFlags() {
   if (spawnKnife && knivesSpawned < knivesPerLevel) {
     SpawnKnife();
     spawnKnife = false;

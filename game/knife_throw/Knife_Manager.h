@@ -37,6 +37,8 @@ class Knife_Manager : public Component {
   bool validate(LoadContext& ctx) const override;
 
  private:
+  // update() when a flag is raised: out of its every-frame path.
+  [[gnu::noinline]] void onFlags();
   void SpawnKnife();
   void SetNextLevel();
   void SpawnTrunk();
