@@ -6,6 +6,7 @@
 #include <cmath>
 #include <cstdint>
 #include <glm/gtc/matrix_inverse.hpp>
+#include <utility>
 
 #include "engine/base/Log.h"
 #include "engine/base/Math.h"
@@ -310,11 +311,37 @@ void PhysicsModule::syncBodies(float dt) {
   }
 }
 
+// Stable, so that bodies of one depth keep the order they had. Hierarchies
+// are shallow: a count of each depth places every body at once (into a list
+// kept for its capacity). A few bodies, or a deep hierarchy, take an
+// insertion sort, which gives the same order.
+void PhysicsModule::sortByDepth() {
+  constexpr int kCounted = 16;
+  constexpr std::size_t kFew = 8;
+  int maxDepth = kCounted;
+  if (writeOrder_.size() >= kFew) {
+    maxDepth = 0;
+    for (const auto& entry : writeOrder_) maxDepth = std::max(maxDepth, entry.first);
+  }
+  if (maxDepth >= kCounted) {
+    for (std::size_t i = 1; i < writeOrder_.size(); ++i)
+      for (std::size_t j = i; j > 0 && writeOrder_[j - 1].first > writeOrder_[j].first; --j)
+        std::swap(writeOrder_[j - 1], writeOrder_[j]);
+    return;
+  }
+  std::size_t start[kCounted] = {};
+  for (const auto& entry : writeOrder_) ++start[entry.first];
+  std::size_t at = 0;
+  for (int d = 0; d <= maxDepth; ++d) at += std::exchange(start[d], at);
+  sortScratch_.resize(writeOrder_.size());
+  for (const auto& entry : writeOrder_) sortScratch_[start[entry.first]++] = entry;
+  writeOrder_.swap(sortScratch_);
+}
+
 void PhysicsModule::writeBack() {
   // Parents first, so that a child's world pose is written against its
   // parent's new one. The order is kept while no body changes depth; after a
-  // change it is nearly right, and an insertion sort (stable, no allocation)
-  // mends it.
+  // change it is sorted again by depth.
   // Depths are measured again only after some object changed parents.
   bool sorted = !depthOrderStale_;
   if (depthOrderStale_) {
@@ -331,10 +358,7 @@ void PhysicsModule::writeBack() {
       previous = entry.first;
     }
   }
-  if (!sorted)
-    for (std::size_t i = 1; i < writeOrder_.size(); ++i)
-      for (std::size_t j = i; j > 0 && writeOrder_[j - 1].first > writeOrder_[j].first; --j)
-        std::swap(writeOrder_[j - 1], writeOrder_[j]);
+  if (!sorted) sortByDepth();
   const Transform* inverseOf = nullptr;
   int inverseDepth = -1;
   glm::mat4 toParent{1.0f};
@@ -595,9 +619,10 @@ void PhysicsModule::fixedStep(World& world, float dt) {
   // The sweep looks for triggers passed: with no sensor anywhere it could
   // find nothing, and Box2D's queries it would make change nothing.
   const bool anySensor = m.fixtures.sensorColliders() > 0;
-  m.sweep.clear();
   if (anySensor)
-    for (Rigidbody2D* rb : bodies_) m.sweep.capture(rb->body_);
+    m.sweep.captureAll(bodies_, [](const Rigidbody2D* rb) { return rb->body_; });
+  else
+    m.sweep.clear();
   world_->Step(dt, 8, 3);
   ++steps_;
   if (anySensor) m.sweep.sweep(*world_, m, m.contacts);

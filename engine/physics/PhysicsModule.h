@@ -71,6 +71,7 @@ class PhysicsModule : public Module {
   void syncColliders();
   void syncJoints();
   void writeBack();
+  void sortByDepth();
 
   void createBody(Rigidbody2D& rb);
   void destroyBody(Rigidbody2D& rb);
@@ -95,7 +96,8 @@ class PhysicsModule : public Module {
   bool bodiesChanged_ = false;  // every collider looks for its body again
   bool depthOrderStale_ = true;
   std::vector<std::pair<int, Rigidbody2D*>> writeOrder_;  // every body, parents first
-  std::uint64_t depthEpoch_ = 0;                          // the hierarchy epoch writeOrder_'s depths hold for
+  std::vector<std::pair<int, Rigidbody2D*>> sortScratch_;
+  std::uint64_t depthEpoch_ = 0;  // the hierarchy epoch writeOrder_'s depths hold for
   std::uint64_t steps_ = 0;
 };
 

@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <span>
 
 #include "engine/physics/Box2DMath.h"
 #include "engine/physics/ContactBuffer.h"
@@ -27,7 +28,7 @@ bool TriggerSweep::ReportFixture(b2Fixture* f) {
 
 void TriggerSweep::sweep(b2World& world, b2ContactFilter& filter, ContactBuffer& out) {
   swept_.clear();
-  for (const Before& bf : before_) {
+  for (const Before& bf : std::span<const Before>(before_.data(), count_)) {
     b2Body* body = bf.body;
     const b2Vec2 c1 = body->GetWorldCenter();
     const float travel = (c1 - bf.center).Length();

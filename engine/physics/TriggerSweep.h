@@ -10,6 +10,7 @@
 #include <box2d/b2_math.h>
 #include <box2d/b2_world_callbacks.h>
 
+#include <cstddef>
 #include <utility>
 #include <vector>
 
@@ -23,11 +24,23 @@ class ContactBuffer;
 class TriggerSweep : public b2QueryCallback {
  public:
   // Before the step: forgets the last step's poses.
-  void clear() { before_.clear(); }
-  // Before the step: notes where `body` starts when it can move at all.
-  void capture(b2Body* body) {
-    if (body->GetType() == b2_dynamicBody && body->IsAwake() && body->GetFixtureList())
-      before_.push_back({body, body->GetWorldCenter(), body->GetAngle()});
+  void clear() { count_ = 0; }
+  // Before the step: notes where each body (bodyOf(item) of every item) starts
+  // when it can move at all, in place of the last step's poses. The notes are
+  // written straight into room made for all of them.
+  template <class Items, class BodyOf>
+  void captureAll(const Items& items, BodyOf bodyOf) {
+    if (room_ < items.size()) {
+      before_.resize(items.size());
+      room_ = items.size();
+    }
+    Before* out = before_.data();
+    for (const auto& item : items) {
+      b2Body* body = bodyOf(item);
+      if (body->GetType() == b2_dynamicBody && body->IsAwake() && body->GetFixtureList())
+        *out++ = {body, body->GetWorldCenter(), body->GetAngle()};
+    }
+    count_ = static_cast<std::size_t>(out - before_.data());
   }
   // After the step: records the trigger contacts the noted bodies passed.
   // `filter` decides which fixture pairs may meet (the layers).
@@ -41,8 +54,10 @@ class TriggerSweep : public b2QueryCallback {
     b2Vec2 center;
     float angle;
   };
-  std::vector<Before> before_;
-  std::vector<b2Fixture*> found_;                                     // the current query's answers
+  std::vector<Before> before_;  // the first count_ are this step's
+  std::size_t count_ = 0;
+  std::size_t room_ = 0;           // before_.size(), kept to spare the division by its element's size
+  std::vector<b2Fixture*> found_;  // the current query's answers
   std::vector<std::pair<const b2Fixture*, const b2Fixture*>> swept_;  // pairs recorded this step
 };
 

@@ -4,6 +4,7 @@
 #include <bit>
 #include <cmath>
 #include <cstdint>
+#include <vector>
 
 #include "engine/core/DataBlocks.h"
 #include "engine/io/Json.h"
@@ -157,6 +158,32 @@ TEST(Body, WriteBackLeavesAStillBodyAloneAndPutsChildrenBackUnderTheirMovedParen
   still.getComponent<Rigidbody2D>()->setVelocity({0, 5});
   f.steps(1);
   EXPECT_NEAR(still.transform().position().y, 0.1f, 1e-5f);
+}
+
+// The write-back goes parents first whatever order the bodies came in: here
+// each body is made before its parent, in chains of a few bodies, of more,
+// and deeper than the depths the write-back counts at once.
+TEST(Body, WriteBackPutsChainsOfBodiesMadeChildFirstBackUnderTheirMovedParents) {
+  for (int length : {3, 12, 20}) {
+    PhysicsFixture f;
+    std::vector<GameObject*> chain;  // chain[0] is the deepest
+    for (int i = 0; i < length; ++i)
+      chain.push_back(&f.build(R"({"name": "L", "components": [{"type": "Rigidbody2D"}]})"));
+    for (int i = 0; i + 1 < length; ++i) {
+      chain[i]->transform().setParent(&chain[i + 1]->transform(), false);
+      chain[i]->transform().setLocalPosition({1, 0, 0});
+    }
+    f.steps(1);
+    chain.back()->getComponent<Rigidbody2D>()->setVelocity({5, 0});
+    chain.back()->getComponent<Rigidbody2D>()->setAngularVelocity(90);
+    f.steps(3);
+    for (int i = 0; i < length; ++i) {
+      const Vec2 body = chain[i]->getComponent<Rigidbody2D>()->position();
+      EXPECT_NEAR(chain[i]->transform().position().x, body.x, 1e-4f) << length << " " << i;
+      EXPECT_NEAR(chain[i]->transform().position().y, body.y, 1e-4f) << length << " " << i;
+    }
+    EXPECT_NEAR(chain.front()->transform().position().x, length - 1, 1e-4f) << length;
+  }
 }
 
 TEST(Body, FixturesOfAStillBodyGiveTheMassOfASpinningOnesToTheBit) {
