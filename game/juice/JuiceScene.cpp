@@ -11,7 +11,7 @@ namespace tb::juice {
 
 GameObject* mainCamera(World& world) {
   GameObject* found = nullptr;
-  world.forEachActive([&](GameObject& o) {
+  world.visitActive([&](GameObject& o) {
     if (o.compareTag("MainCamera") && o.getComponent<Camera>()) found = &o;
     return found == nullptr;
   });

@@ -39,7 +39,8 @@ TB_COMPONENT(KnifeScript) { reflectKnifeScript(r); }
 KnifeScript* KnifeScript::sceneKnife(World& world) {
   KnifeScript* any = nullptr;
   KnifeScript* waiting = nullptr;
-  world.forEachActive([&](GameObject& o) {
+  // The inlined walk: the bot and the mixer ask every frame.
+  world.visitActive([&](GameObject& o) {
     if (auto* k = o.getComponent<KnifeScript>()) {
       if (!any) any = k;
       if (!k->clicked) waiting = k;
