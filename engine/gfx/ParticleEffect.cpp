@@ -11,11 +11,24 @@ namespace tb {
 
 namespace {
 
+// The step below is built twice where the processor may have 256-bit lanes,
+// and the build it has is picked when the program loads: eight particles a
+// vector rather than four. Both make the same sums (a product and a sum stay
+// two roundings: the wide build has no fused multiply-add). Not under the
+// thread sanitizer, whose instrumented picker would run before its runtime.
+#if defined(__GNUC__) && !defined(__clang__) && defined(__x86_64__) && defined(__linux__) && \
+    !defined(__SANITIZE_THREAD__)
+#define TB_WIDE_LANES [[gnu::target_clones("avx2", "default")]]
+#else
+#define TB_WIDE_LANES
+#endif
+
 // One step of every particle, the same sums in the same order as one
 // particle at a time (the columns do not overlap, so the loop runs several
 // particles at once); how many have reached their life.
-unsigned move(float* __restrict px, float* __restrict py, const float* __restrict vx, float* __restrict vy,
-              float* __restrict age, const float* __restrict life, std::size_t n, float dt, float fall) {
+TB_WIDE_LANES unsigned move(float* __restrict px, float* __restrict py, const float* __restrict vx,
+                            float* __restrict vy, float* __restrict age, const float* __restrict life, std::size_t n,
+                            float dt, float fall) {
   unsigned over = 0;
   for (std::size_t i = 0; i < n; ++i) {
     age[i] += dt;
