@@ -34,10 +34,14 @@ bool chainStamp(const GameObject& from, const GameObject* to, std::uint64_t& out
   return false;
 }
 
+// Every component is made from its type's entry, and no class derives from
+// Rigidbody2D: the entry answers what a cast would, without one.
 Rigidbody2D* nearestBody(const GameObject& from) {
+  const TypeInfo* body = &typeOf<Rigidbody2D>();
   for (const GameObject* o = &from; o; o = o->parent())
     for (const auto& c : o->components())
-      if (auto* rb = componentCast<Rigidbody2D>(c.get()); rb && rb->isActiveAndEnabled()) return rb;
+      if (&c->type() == body)
+        if (auto* rb = static_cast<Rigidbody2D*>(c.get()); rb->isActiveAndEnabled()) return rb;
   return nullptr;
 }
 

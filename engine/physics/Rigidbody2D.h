@@ -31,7 +31,9 @@ std::span<const char* const> enumNames(RigidbodyType2D*);
 
 enum class ForceMode2D { Force, Impulse };
 
-class Rigidbody2D : public Component {
+// Final: a component is a Rigidbody2D exactly when its type entry is this
+// class's (the physics module looks for bodies up the hierarchy that way).
+class Rigidbody2D final : public Component {
  public:
   RigidbodyType2D bodyType = RigidbodyType2D::Dynamic;
   float mass = 1;
