@@ -22,7 +22,7 @@ bool ExecuteInEdit::unmoved() const {
   return true;
 }
 
-const std::string& ExecuteInEdit::nameOf(std::size_t i) {
+const std::string& ExecuteInEdit::makeNames(std::size_t i) {
   while (names_.size() <= i) {
     char digits[24];
     const auto end = std::to_chars(digits, digits + sizeof digits, names_.size()).ptr;

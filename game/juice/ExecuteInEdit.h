@@ -26,8 +26,9 @@ class ExecuteInEdit : public Component {
     std::uint64_t worldStamp = 0;
   };
   bool unmoved() const;
-  // "FruitContainer" + i, made once per index.
-  const std::string& nameOf(std::size_t i);
+  // "FruitContainer" + i, made once per index (the pass asks every frame).
+  const std::string& nameOf(std::size_t i) { return i < names_.size() ? names_[i] : makeNames(i); }
+  const std::string& makeNames(std::size_t i);
   std::vector<Placed> placed_;
   std::vector<std::string> names_;
 };
