@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "engine/base/WideLanes.h"
 #include "engine/core/TypeInfo.h"
 #include "engine/core/World.h"
 #include "engine/gfx/RenderModule.h"
@@ -14,14 +15,7 @@ namespace {
 // The step below is built twice where the processor may have 256-bit lanes,
 // and the build it has is picked when the program loads: eight particles a
 // vector rather than four. Both make the same sums (a product and a sum stay
-// two roundings: the wide build has no fused multiply-add). Not under the
-// thread sanitizer, whose instrumented picker would run before its runtime.
-#if defined(__GNUC__) && !defined(__clang__) && defined(__x86_64__) && defined(__linux__) && \
-    !defined(__SANITIZE_THREAD__)
-#define TB_WIDE_LANES [[gnu::target_clones("avx2", "default")]]
-#else
-#define TB_WIDE_LANES
-#endif
+// two roundings: the wide build has no fused multiply-add).
 
 // One step of every particle, the same sums in the same order as one
 // particle at a time (the columns do not overlap, so the loop runs several

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstring>
 
+#include "engine/base/WideLanes.h"
 #include "engine/gfx/SoftPixel.h"
 
 namespace tb {
@@ -85,14 +86,7 @@ template <bool ColourMod, bool AlphaMod>
 // lanes, and the build it has is picked when the program loads: there the
 // arithmetic of four pixels is one vector rather than two, and a tinted or
 // fading copy takes about half the time. The helpers above are inlined into
-// each build, or the wide one would call the narrow arithmetic. Not under the
-// thread sanitizer, whose instrumented picker would run before its runtime.
-#if defined(__GNUC__) && !defined(__clang__) && defined(__x86_64__) && defined(__linux__) && \
-    !defined(__SANITIZE_THREAD__)
-#define TB_WIDE_LANES [[gnu::target_clones("avx2", "default")]]
-#else
-#define TB_WIDE_LANES
-#endif
+// each build, or the wide one would call the narrow arithmetic.
 
 // Target rect `to` (within the surface) from source columns and rows stepped
 // in 16.16: column i of the rect reads source column (x0 + i * dx) >> 16,
