@@ -5,9 +5,6 @@
 
 namespace tb {
 
-Transform& Component::transform() const { return owner_->transform(); }
-World& Component::world() const { return owner_->world(); }
-
 void Component::setEnabled(bool on) { internals(owner_->world()).setEnabled(*this, on); }
 
 void Component::invoke(std::string_view operation, float delay) {

@@ -72,8 +72,9 @@ class Component {
   bool isActiveAndEnabled() const { return live_; }
 
   GameObject& gameObject() const { return *owner_; }
-  Transform& transform() const;
-  World& world() const;
+  // Inline in GameObject.h, where the object is complete.
+  inline Transform& transform() const;
+  inline World& world() const;
   Handle handle() const { return handle_; }
   const TypeInfo& type() const { return *type_; }
 

@@ -16,10 +16,6 @@ void GameObject::setLayer(int layer) {
 
 void GameObject::setActive(bool active) { internals(world_).setActive(*this, active); }
 
-GameObject* GameObject::child(std::size_t index) const {
-  return index < transform_.children_.size() ? transform_.children_[index] : nullptr;
-}
-
 std::string GameObject::path() const {
   std::string p = name_;
   for (const GameObject* o = parent(); o; o = o->parent()) p = o->name_ + "/" + p;

@@ -57,7 +57,9 @@ class GameObject {
 
   GameObject* parent() const { return transform_.parent_; }
   std::size_t childCount() const { return transform_.children_.size(); }
-  GameObject* child(std::size_t index) const;
+  GameObject* child(std::size_t index) const {  // null when out of range
+    return index < transform_.children_.size() ? transform_.children_[index] : nullptr;
+  }
   // Names from the root joined by '/'.
   std::string path() const;
 
@@ -145,5 +147,11 @@ class GameObject {
   Transform transform_;
   std::vector<std::unique_ptr<Component>> components_;
 };
+
+// A component's and a transform's way to their objects, here where the object
+// is complete: they are called everywhere, and a call costs more than the load.
+inline Transform& Component::transform() const { return owner_->transform(); }
+inline World& Component::world() const { return owner_->world(); }
+inline Transform* Transform::parent() const { return parent_ ? &parent_->transform() : nullptr; }
 
 }  // namespace tb

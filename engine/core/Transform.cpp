@@ -94,8 +94,6 @@ Vec3 Transform::inverseTransformPoint(Vec3 world) const {
 
 void Transform::rotate(Vec3 degrees) { setLocalRotation(localRotation_ * quatFromEuler(degrees)); }
 
-Transform* Transform::parent() const { return parent_ ? &parent_->transform() : nullptr; }
-
 Transform* Transform::child(std::size_t index) const {
   return index < children_.size() ? &children_[index]->transform() : nullptr;
 }

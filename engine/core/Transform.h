@@ -52,7 +52,7 @@ class Transform {
   void translate(Vec3 delta) { setLocalPosition(localPosition_ + delta); }
 
   GameObject& gameObject() const { return owner_; }
-  Transform* parent() const;
+  inline Transform* parent() const;  // inline in GameObject.h, where the object is complete
   std::size_t childCount() const { return children_.size(); }
   Transform* child(std::size_t index) const;  // null when out of range
   int siblingIndex() const;
