@@ -78,9 +78,12 @@ void TrackBinding::bind(GameObject& animated, const AnimTrack& track) {
   object_ = target ? target->handle() : Handle{};
   component_ = {};
   field_ = nullptr;
+  direct_ = false;
   hasScratch_ = false;
   if (!target || track.target != TrackTarget::Field) return;
   if (Component* owner = fieldOwner(*target, track, field_)) component_ = owner->handle();
+  direct_ = field_ && field_->set && numbersOf(field_->kind) == track.width;
+  if (direct_) return;
   if (track.width == 0)
     scratch_ = false;
   else if (track.width == 1)
@@ -151,14 +154,17 @@ void TrackBinding::apply(const AnimTrack& track, float t, GameObject& animated) 
       if (o->activeSelf() != (s[0] != 0)) o->setActive(s[0] != 0);
       break;
     case TrackTarget::Field:
-      writeField(world, track, s);
+      if (Component* c = field_ ? world.component(component_) : nullptr) {
+        if (direct_)
+          field_->set(*c, *field_, s);
+        else
+          writeField(*c, track, s);
+      }
       break;
   }
 }
 
-void TrackBinding::writeField(World& world, const AnimTrack& track, const float* s) {
-  Component* c = world.component(component_);
-  if (!c || !field_) return;
+void TrackBinding::writeField(Component& c, const AnimTrack& track, const float* s) {
   const int n = std::max(track.width, 1);
   // Doubles, not Value(float): a float widens exactly and reads back the
   // same, without the decimal round trip Value(float) makes for dumps.
@@ -175,7 +181,7 @@ void TrackBinding::writeField(World& world, const AnimTrack& track, const float*
   }
   std::memcpy(inScratch_, s, sizeof inScratch_);
   hasScratch_ = true;
-  field_->read(*c, scratch_, ctx_);
+  field_->read(c, scratch_, ctx_);
   ctx_.errors.clear();
 }
 

@@ -14,7 +14,7 @@ namespace tb {
 
 struct FieldInfo;
 class GameObject;
-class World;
+class Component;
 
 // The object at `path` (child names joined by '/') below `from`; `from`
 // itself for an empty path. Null when there is none.
@@ -31,9 +31,9 @@ class TrackBinding {
   void apply(const AnimTrack& track, float t, GameObject& animated);
 
  private:
-  // A field track's write through reflection, apart from the transform
-  // targets' short path.
-  [[gnu::noinline]] void writeField(World& world, const AnimTrack& track, const float* s);
+  // A field track's write through reflection's Value path, for a field that
+  // cannot be set from numbers directly (FieldInfo::set).
+  [[gnu::noinline]] void writeField(Component& c, const AnimTrack& track, const float* s);
 
   // The target, unless it is the animated object itself (self_), which the
   // live animator stepping it keeps alive.
@@ -41,6 +41,7 @@ class TrackBinding {
   bool self_ = false;
   Handle component_;
   const FieldInfo* field_ = nullptr;
+  bool direct_ = false;  // field_->set takes the track's numbers
   Value scratch_;
   LoadContext ctx_;  // a field's reader reports into it; a bound field never fails
   // The numbers scratch_ holds now (valid once hasScratch_).

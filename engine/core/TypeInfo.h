@@ -11,6 +11,7 @@
 // private members when the class body says `TB_REFLECTED(Rotate);`.
 
 #include <cstdint>
+#include <cstring>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -43,12 +44,45 @@ enum HookBits : std::uint32_t {
 
 class RefRemap;
 
+// The kinds of field that can be set straight from a few numbers (what a
+// clip's keys hold), besides through a Value: a bool, a float or double, and
+// the short float vectors (a colour is a Vec4). Other is every other kind.
+enum class FieldKind : std::uint8_t { Other, Bool, Float, Vec2, Vec3, Vec4 };
+
+// How many numbers a kind is set from: 0 for a bool (from one number, nonzero
+// is true), -1 for Other.
+constexpr int numbersOf(FieldKind k) {
+  switch (k) {
+    case FieldKind::Bool:
+      return 0;
+    case FieldKind::Float:
+      return 1;
+    case FieldKind::Vec2:
+      return 2;
+    case FieldKind::Vec3:
+      return 3;
+    case FieldKind::Vec4:
+      return 4;
+    case FieldKind::Other:
+      break;
+  }
+  return -1;
+}
+
 struct FieldInfo {
   std::string name;
   std::function<bool(Component&, const Value&, LoadContext&)> read;
   std::function<Value(const Component&)> write;
   std::function<void(const Component& from, Component& to)> copy;
   std::function<void(Component&, const RefRemap&)> remap;  // empty when the field holds no reference
+
+  // For a kind other than Other: set(c, *this, numbers) stores the field from
+  // numbersOf(kind) numbers (one for a bool) exactly as read stores a Value
+  // of those numbers as doubles, without making or taking apart a Value.
+  // Null for Other. It finds the member in `member`, which only it reads.
+  FieldKind kind = FieldKind::Other;
+  void (*set)(Component&, const FieldInfo&, const float* numbers) = nullptr;
+  unsigned char member[2 * sizeof(void*)] = {};
 };
 
 enum class ArgKind { None, Bool, Int, Float, String };
@@ -165,6 +199,37 @@ constexpr std::uint32_t hookMask() {
   return m;
 }
 
+template <class F>
+constexpr FieldKind fieldKindOf() {
+  if constexpr (std::is_same_v<F, bool>)
+    return FieldKind::Bool;
+  else if constexpr (std::is_same_v<F, float> || std::is_same_v<F, double>)
+    return FieldKind::Float;
+  else if constexpr (std::is_same_v<F, Vec2>)
+    return FieldKind::Vec2;
+  else if constexpr (std::is_same_v<F, Vec3>)
+    return FieldKind::Vec3;
+  else if constexpr (std::is_same_v<F, Vec4>)
+    return FieldKind::Vec4;
+  else
+    return FieldKind::Other;
+}
+
+// FieldInfo::set of a member `F C::*` kept in FieldInfo::member. The numbers
+// pass through double as they do on the Value path (FieldTraits' read).
+template <class C, class F>
+void setFromNumbers(Component& c, const FieldInfo& info, const float* numbers) {
+  F C::*member;
+  std::memcpy(&member, info.member, sizeof member);
+  F& out = static_cast<C&>(c).*member;
+  if constexpr (std::is_same_v<F, bool>)
+    out = numbers[0] != 0;
+  else if constexpr (std::is_floating_point_v<F>)
+    out = static_cast<F>(static_cast<double>(numbers[0]));
+  else
+    for (int i = 0; i < numbersOf(fieldKindOf<F>()); ++i) out[i] = static_cast<float>(static_cast<double>(numbers[i]));
+}
+
 template <class A>
 constexpr ArgKind argKindOf() {
   using D = std::decay_t<A>;
@@ -213,6 +278,12 @@ class Reflect {
     };
     if constexpr (HasRemap<F>::value) {
       f.remap = [member](Component& c, const RefRemap& m) { FieldTraits<F>::remap(static_cast<C&>(c).*member, m); };
+    }
+    if constexpr (detail::fieldKindOf<F>() != FieldKind::Other) {
+      static_assert(sizeof member <= sizeof f.member);
+      f.kind = detail::fieldKindOf<F>();
+      f.set = &detail::setFromNumbers<C, F>;
+      std::memcpy(f.member, &member, sizeof member);
     }
     type_.fields.push_back(std::move(f));
     return *this;

@@ -19,6 +19,10 @@ class AnimProbe : public Component {
   Vec4 tint{1, 1, 1, 1};
   float alpha = 1;
   bool lit = false;
+  double weight = 0;
+  Vec2 offset{0, 0};
+  Vec3 drift{0, 0, 0};
+  int level = 0;      // animated through the Value path: no direct setter
   std::string label;  // not animatable: a text
   int coins = 0;
   int added = 0;

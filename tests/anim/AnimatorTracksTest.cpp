@@ -1,5 +1,10 @@
 #include <gtest/gtest.h>
 
+#include <cstring>
+#include <functional>
+#include <string>
+#include <vector>
+
 #include "tests/anim/AnimProbe.h"
 
 namespace tb::test {
@@ -44,6 +49,67 @@ TEST_F(AnimFixture, FieldTracksWriteThroughReflection) {
   EXPECT_NEAR(probe(o).tint.r, 0.5f, 1e-5);
   EXPECT_EQ(probe(o).alpha, 0);
   EXPECT_TRUE(probe(o).lit);
+}
+
+template <class T>
+std::string bitsOf(const T& v) {
+  std::string b(sizeof v, '\0');
+  std::memcpy(b.data(), &v, sizeof v);
+  return b;
+}
+
+// A field a clip can set from its numbers directly must end up holding the
+// same bits as the Value of those numbers read through reflection would give.
+TEST(DirectFieldSet, StoresWhatTheValuePathStores) {
+  struct Case {
+    const char* field;
+    int width;  // 0: a bool
+    std::function<std::string(const AnimProbe&)> bits;
+  };
+  const std::vector<Case> cases = {
+      {"lit", 0, [](const AnimProbe& p) { return bitsOf(p.lit); }},
+      {"alpha", 1, [](const AnimProbe& p) { return bitsOf(p.alpha); }},
+      {"weight", 1, [](const AnimProbe& p) { return bitsOf(p.weight); }},
+      {"offset", 2, [](const AnimProbe& p) { return bitsOf(p.offset); }},
+      {"drift", 3, [](const AnimProbe& p) { return bitsOf(p.drift); }},
+      {"tint", 4, [](const AnimProbe& p) { return bitsOf(p.tint); }},
+  };
+  const std::vector<std::vector<float>> inputs = {
+      {0.1f, -0.0f, 1e-45f, 3.4e38f}, {-0.0f, 0.5f, -7.25f, 1.0f / 3}, {0, 0, 0, 0}};
+  const TypeInfo& type = typeOf<AnimProbe>();
+  for (const Case& k : cases)
+    for (const auto& in : inputs) {
+      SCOPED_TRACE(std::string(k.field) + " from " + std::to_string(in[0]));
+      const FieldInfo* f = type.findField(k.field);
+      ASSERT_TRUE(f && f->set);
+      ASSERT_EQ(numbersOf(f->kind), k.width);
+      Value v;
+      if (k.width == 0)
+        v = in[0] != 0;
+      else if (k.width == 1)
+        v = static_cast<double>(in[0]);
+      else {
+        v = Value::array();
+        for (int i = 0; i < k.width; ++i) v.push(static_cast<double>(in[static_cast<std::size_t>(i)]));
+      }
+      auto direct = type.create();
+      auto read = type.create();
+      f->set(*direct, *f, in.data());
+      LoadContext ctx;
+      ASSERT_TRUE(f->read(*read, v, ctx));
+      EXPECT_EQ(k.bits(static_cast<AnimProbe&>(*direct)), k.bits(static_cast<AnimProbe&>(*read)));
+    }
+}
+
+// A field of a kind with no direct setter is still animated, through its Value.
+TEST_F(AnimFixture, AFieldOfAnotherKindIsAnimatedThroughItsValue) {
+  ASSERT_EQ(typeOf<AnimProbe>().findField("level")->set, nullptr);
+  GameObject& o = animated(R"({"states": [{"name": "A", "tracks": [
+      {"target": "AnimProbe.level", "keys": [[0, 0], [1, 4]]}]}]})");
+  tw->frames(2, step);  // 0.25 s
+  EXPECT_EQ(probe(o).level, 1);
+  tw->frames(6, step);  // 1 s
+  EXPECT_EQ(probe(o).level, 4);
 }
 
 TEST_F(AnimFixture, TracksReachChildrenAndSwitchThemOnAndOff) {
