@@ -13,11 +13,8 @@ Quat quatFromEuler(Vec3 degrees) {
   // x and y are sums of zeros of which one has the sign of s and a later one
   // the opposite, so +0, and z = s + zeros of the signs of c (> 0 when s is
   // a zero) and s, which is s + 0.0f. A non-finite angle takes the product.
-  if (r.x == 0 && r.y == 0 && !std::signbit(r.x) && !std::signbit(r.y) && std::isfinite(r.z)) {
-    const float half = r.z * 0.5f;
-    const float s = std::sin(half), c = std::cos(half);
-    if (c != 0) return Quat(c, Vec3(0.0f, 0.0f, s + 0.0f));
-  }
+  Quat aboutZ;
+  if (r.x == 0 && r.y == 0 && !std::signbit(r.x) && !std::signbit(r.y) && quatAboutZ(degrees.z, aboutZ)) return aboutZ;
   Quat qz = glm::angleAxis(r.z, Vec3(0, 0, 1));
   Quat qx = glm::angleAxis(r.x, Vec3(1, 0, 0));
   Quat qy = glm::angleAxis(r.y, Vec3(0, 1, 0));

@@ -2,6 +2,7 @@
 // Vector types and the small numeric helpers game code shares.
 
 #define GLM_ENABLE_EXPERIMENTAL
+#include <cmath>
 #include <cstdint>
 #include <cstring>
 #include <glm/glm.hpp>
@@ -48,6 +49,20 @@ inline bool approxEqual(Vec2 a, Vec2 b) {
 // Euler angles in degrees, applied about z, then x, then y (so a 2D turn is
 // the z angle alone). eulerOf returns angles in [0, 360).
 Quat quatFromEuler(Vec3 degrees);
+
+// quatFromEuler(Vec3(+0, +0, degrees)) for a turn about z alone, made straight
+// from the half angle's sine and cosine, (c, +0, +0, s + 0): the general
+// product gives exactly that (see Math.cpp). False, leaving `out` alone, for
+// a non-finite turn or one whose half angle's cosine rounds to 0, which take
+// the product.
+inline bool quatAboutZ(float degrees, Quat& out) {
+  if (!std::isfinite(degrees)) return false;
+  const float half = glm::radians(degrees) * 0.5f;
+  const float s = std::sin(half), c = std::cos(half);
+  if (c == 0) return false;
+  out = Quat(c, Vec3(0.0f, 0.0f, s + 0.0f));
+  return true;
+}
 Vec3 eulerOf(Quat q);
 
 }  // namespace tb

@@ -49,6 +49,15 @@ class Transform {
   // Turns by Euler angles about the object's own axes (the new local rotation
   // is the old one followed by the turn).
   void rotate(Vec3 degrees);
+  // rotate(Vec3(0, 0, degrees)), to the bit, without the general angles' tests
+  // in the common case: a 2D game turns its objects about z every frame.
+  void rotateAboutZ(float degrees) {
+    Quat turn;
+    if (quatAboutZ(degrees, turn))
+      setLocalRotation(localRotation_ * turn);
+    else
+      rotate(Vec3(0, 0, degrees));
+  }
   void translate(Vec3 delta) { setLocalPosition(localPosition_ + delta); }
 
   GameObject& gameObject() const { return owner_; }

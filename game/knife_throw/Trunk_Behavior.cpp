@@ -1,7 +1,6 @@
 #include "game/knife_throw/Trunk_Behavior.h"
 
 #include <algorithm>
-#include <cmath>
 
 #include "engine/core/World.h"
 #include "engine/gfx/SpriteRenderer.h"
@@ -65,20 +64,8 @@ void Trunk_Behavior::Rotate() {
     thisRotationTime += world().time().deltaTime;
     const float f = std::clamp(maxAcceleration, 0.0f, 1.0f);
     rotationSpeed += (targetRotationSpeed - rotationSpeed) * f;
-    // Per frame, not per second: the turn follows the frame rate. The turn's
-    // quaternion is quatFromEuler's for a finite turn about z alone, (c, +0,
-    // +0, s + 0) of the half angle, made without its general case's tests;
-    // the product and normalizing are rotate()'s own.
-    Transform& t = transform();
-    if (std::isfinite(rotationSpeed)) {
-      const float half = glm::radians(rotationSpeed) * 0.5f;
-      const float s = std::sin(half), c = std::cos(half);
-      if (c != 0) {
-        t.setLocalRotation(t.localRotation() * Quat(c, Vec3(0.0f, 0.0f, s + 0.0f)));
-        return;
-      }
-    }
-    t.rotate(Vec3(0, 0, rotationSpeed));
+    // Per frame, not per second: the turn follows the frame rate.
+    transform().rotateAboutZ(rotationSpeed);
     return;
   }
   targetRotationSpeed = world().random().range(minRotationSpeed, maxRotationSpeed);
