@@ -279,8 +279,7 @@ void PhysicsModule::syncBodies(float dt) {
     }
     if (rb->mass != rb->appliedMass_) rb->massDirty_ = true;
 
-    // Through the object, inline: Component::transform() is a call.
-    const Transform& t = rb->gameObject().transform();
+    const Transform& t = rb->transform();
     const std::uint64_t ws = t.worldStamp();
     if (ws == rb->worldStamp_) {
       if (rb->driven_) {
@@ -376,7 +375,7 @@ void PhysicsModule::writeBack() {
       if (b->GetType() == b2_kinematicBody && b->GetLinearVelocity() == b2Vec2_zero && b->GetAngularVelocity() == 0)
         continue;
     }
-    Transform& t = rb->gameObject().transform();
+    Transform& t = rb->transform();
     // Nothing to write when physics left the body where the last write-back
     // put it and nothing moved the transform or its parents since (checked
     // after the parents' own write-backs): the transform and its stamps stay.
@@ -390,8 +389,7 @@ void PhysicsModule::writeBack() {
     rb->forceWrite_ = false;
     const b2Vec2 p = b->GetPosition();
     // The depths hold for this hierarchy: a body at depth 0 has no parent.
-    const GameObject* parentObject = depth > 0 ? rb->gameObject().parent() : nullptr;
-    if (const Transform* parent = parentObject ? &parentObject->transform() : nullptr) {
+    if (const Transform* parent = depth > 0 ? t.parent() : nullptr) {
       // The parent's pose is an affine transform: its cheap inverse will do.
       // Siblings share it: a parent's pose holds while the bodies one level
       // below it are written.
